@@ -1,0 +1,72 @@
+// Graphics and colours: what reaches a window.
+//
+// A Graphic is an immutable, shareable drawing action. Building or combining
+// graphics issues no GL call and computes none of the parts; running one
+// issues its GL calls, in order, against the current context. Copies share
+// the one action.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace pavo {
+
+class Graphic {
+public:
+    struct Node {
+        virtual ~Node() = default;
+        virtual void run() const = 0;
+    };
+
+    explicit Graphic(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+
+    // Runs the drawing action. May raise a Failure (e.g. a polygon of no
+    // points); it then fails at every run, not when built.
+    void run() const { node_->run(); }
+
+    // The graphic whose action is `f()`. `f` may keep state that it computes
+    // on its first run (vertices, splits) and reuses afterwards.
+    template <class F>
+    static Graphic of(F f) {
+        struct Fn final : Node {
+            explicit Fn(F g) : g(std::move(g)) {}
+            void run() const override { g(); }
+            F g;
+        };
+        return Graphic(std::make_shared<const Fn>(std::move(f)));
+    }
+
+    const Node* node() const { return node_.get(); }
+
+private:
+    std::shared_ptr<const Node> node_;
+};
+
+// The clear of the colour and stencil buffers to 0 (black, alpha 0):
+// glClearColor(0,0,0,0), then one glClear of both buffer bits. A constant;
+// it converts to the one shared Graphic on use.
+struct EmptyGraphic {
+    operator const Graphic&() const;
+};
+inline constexpr EmptyGraphic emptyGraphic{};
+
+// The eight colours; a colour's position is its bits red(4) green(2) blue(1).
+enum Color : unsigned char { Black, Blue, Green, Cyan, Red, Magenta, Yellow, White };
+
+// (red, green, blue), each exactly 0.0f or 1.0f: the arguments of glColor3f.
+std::tuple<float, float, float> colorToRGB(Color c);
+
+// glColor3f with c's components, then g. The colour stays current afterwards.
+Graphic withColor(Color c, Graphic g);
+
+// Runs g2, then g1: g1 is drawn over g2.
+Graphic overGraphic(Graphic g1, Graphic g2);
+
+// The left fold of overGraphic: the first element is drawn last, on top. Running
+// the graphic of an empty list fails (building it does not).
+Graphic overGraphics(std::vector<Graphic> gs);
+
+} // namespace pavo
