@@ -9,4 +9,5 @@
 
 #include "graphics/Fail.h"
 #include "graphics/Graphic.h"
+#include "graphics/Point.h"
 #include "graphics/Show.h"
