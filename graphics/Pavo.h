@@ -7,6 +7,7 @@
 // layer above.
 #pragma once
 
+#include "graphics/Event.h"
 #include "graphics/Fail.h"
 #include "graphics/Graphic.h"
 #include "graphics/Point.h"
