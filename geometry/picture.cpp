@@ -1,0 +1,54 @@
+#include "geometry/Picture.h"
+
+#include <stdexcept>
+
+namespace geo {
+
+namespace {
+
+using Node = Picture::Node;
+
+[[noreturn]] void wrongField(const char* what) {
+    throw std::logic_error(std::string("geo::Picture: no field ") + what + " in this kind");
+}
+
+} // namespace
+
+Picture Picture::Region(pavo::Color c, geo::Region r) {
+    return Picture(std::make_shared<const Node>(Node{Kind::Region, c, std::move(r), {}, {}}));
+}
+
+Picture Picture::Over(Picture upper, Picture lower) {
+    return Picture(std::make_shared<const Node>(
+        Node{Kind::Over, pavo::Black, geo::Region::Empty(), std::move(upper), std::move(lower)}));
+}
+
+Picture Picture::EmptyPic() {
+    static const Picture empty(
+        std::make_shared<const Node>(Node{Kind::EmptyPic, pavo::Black, geo::Region::Empty(), {}, {}}));
+    return empty;
+}
+
+Picture::Kind Picture::kind() const { return node_->kind; }
+
+pavo::Color Picture::color() const {
+    if (node_->kind != Kind::Region) wrongField("color");
+    return node_->color;
+}
+
+const geo::Region& Picture::region() const {
+    if (node_->kind != Kind::Region) wrongField("region");
+    return node_->region;
+}
+
+const Picture& Picture::upper() const {
+    if (node_->kind != Kind::Over) wrongField("upper");
+    return node_->upper;
+}
+
+const Picture& Picture::lower() const {
+    if (node_->kind != Kind::Over) wrongField("lower");
+    return node_->lower;
+}
+
+} // namespace geo
