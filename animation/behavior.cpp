@@ -1,0 +1,11 @@
+#include "animation/Behavior.h"
+
+#include "graphics/Fail.h"
+
+namespace animation::detail {
+
+void failCompareBehaviors() { pavo::fail("Can't compare behaviors."); }
+
+void failShowBehavior() { pavo::fail("<< Behavior >>"); }
+
+} // namespace animation::detail
