@@ -12,3 +12,4 @@
 #include "graphics/Graphic.h"
 #include "graphics/Point.h"
 #include "graphics/Show.h"
+#include "graphics/Window.h"
