@@ -12,4 +12,7 @@
 #include "graphics/Graphic.h"
 #include "graphics/Point.h"
 #include "graphics/Show.h"
+#include "graphics/ColorOps.h"
+#include "graphics/GRegion.h"
+#include "graphics/Primitives.h"
 #include "graphics/Window.h"
