@@ -12,6 +12,7 @@
 #include "geometry/Shape.h"
 #include "graphics/Graphic.h"
 #include "graphics/Point.h"
+#include "graphics/Window.h"
 
 namespace geo {
 
@@ -41,6 +42,10 @@ pavo::Point trans(InchPoint p);
 // Nothing is computed until the graphic first runs; a failing shape, or a
 // polygon of no vertices, fails each time the graphic runs.
 pavo::Graphic shapeToGraphic(const Shape& s);
+
+// Waits for a space, or for the window's closing (getKey gives code 0), then
+// closes the window. Every other character starts the next wait.
+void spaceClose(const pavo::Window& w);
 
 namespace detail {
 

@@ -92,6 +92,16 @@ std::vector<pavo::Point> detail::transAll(const std::vector<InchPoint>& ps) {
     return out;
 }
 
+void spaceClose(const pavo::Window& w) {
+    for (;;) {
+        const char32_t c = pavo::getKey(w);
+        if (c == U' ' || c == 0) {
+            pavo::closeWindow(w);
+            return;
+        }
+    }
+}
+
 pavo::Graphic shapeToGraphic(const Shape& s) { return pavo::Graphic::of(LazyShapeGraphic{s, std::nullopt}); }
 
 } // namespace geo
