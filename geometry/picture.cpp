@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "graphics/ColorOps.h"
+#include "graphics/Show.h"
+
 namespace geo {
 
 namespace {
@@ -49,6 +52,14 @@ const Picture& Picture::upper() const {
 const Picture& Picture::lower() const {
     if (node_->kind != Kind::Over) wrongField("lower");
     return node_->lower;
+}
+
+void showsPrec(std::string& out, int d, const Picture& p) {
+    switch (p.kind()) {
+    case Picture::Kind::Region: pavo::showCon(out, d, "Region", p.color(), p.region()); return;
+    case Picture::Kind::Over: pavo::showInfix(out, d, 9, "`Over`", p.upper(), p.lower()); return;
+    case Picture::Kind::EmptyPic: out += "EmptyPic"; return;
+    }
 }
 
 } // namespace geo
