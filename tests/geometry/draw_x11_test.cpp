@@ -1,0 +1,109 @@
+// draw shows a still picture in a window of its own until the window system
+// closes it: the colours read back from the window, then the close.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "geometry/Picture.h"
+#include "ximage.h"
+#include "xwindows.h"
+
+using geo::Picture;
+using geo::Region;
+using geo::Shape;
+
+namespace {
+
+constexpr const char* kTitle = "Geometry Pixels";
+
+// Top to bottom: a red 2 by 1 inch rectangle over a blue circle of radius
+// 1.5, a green frame (the complement of a 5.6 by 4.6 inch rectangle) and a
+// yellow exclusive or of two unit squares overlapping by half, right of the
+// centre.
+Picture scene() {
+    const Picture red = Picture::Region(pavo::Red, Region::Shape(Shape::Rectangle(2, 1)));
+    const Picture blue = Picture::Region(pavo::Blue, Region::Shape(geo::circle(1.5f)));
+    const Picture green = Picture::Region(pavo::Green, Region::Complement(Region::Shape(Shape::Rectangle(5.6f, 4.6f))));
+    const Region s1 = Region::Translate({2.2f, 0.0f}, Region::Shape(geo::square(1)));
+    const Region s2 = Region::Translate({2.2f, 0.5f}, Region::Shape(geo::square(1)));
+    const Picture yellow = Picture::Region(pavo::Yellow, Region::Xor(s1, s2));
+    return Picture::Over(red, Picture::Over(blue, Picture::Over(green, yellow)));
+}
+
+bool exited(pid_t pid, int* status, std::chrono::seconds within) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(Draw, ShowsThePictureUntilTheWindowIsClosed) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        try {
+            geo::draw(kTitle, scene());
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+
+    // Wait until the picture has reached the screen.
+    sarntest::x11::Image img;
+    bool shown = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!shown && std::chrono::steady_clock::now() < end) {
+        shown = sarntest::x11::grabWindow(kTitle, &img) && img.width == 600 && img.height == 500 &&
+                img.at(300, 250) == 0xFF0000 && img.at(5, 5) == 0x00FF00;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown) << "the picture never appeared";
+    if (shown) {
+        const struct {
+            int x, y;
+            std::uint32_t rgb;
+            const char* what;
+        } probes[] = {
+            {300, 250, 0xFF0000, "rectangle over circle"},
+            {380, 230, 0xFF0000, "rectangle right part"},
+            {300, 120, 0x0000FF, "circle above the rectangle"},
+            {300, 310, 0x0000FF, "circle below the rectangle"},
+            {5, 5, 0x00FF00, "frame, top left"},
+            {595, 495, 0x00FF00, "frame, bottom right"},
+            {300, 3, 0x00FF00, "frame, top edge"},
+            {30, 30, 0x000000, "inside the frame"},
+            {520, 275, 0xFFFF00, "only the lower square"},
+            {520, 175, 0xFFFF00, "only the upper square"},
+            {520, 225, 0x000000, "both squares"},
+            {100, 250, 0x000000, "nothing"},
+        };
+        for (const auto& p : probes) {
+            char got[16];
+            std::snprintf(got, sizeof got, "%06X", img.at(p.x, p.y));
+            EXPECT_EQ(img.at(p.x, p.y), p.rgb) << p.what << " at (" << p.x << "," << p.y << "): " << got;
+        }
+    }
+
+    // Closing the window ends draw, and with it the child.
+    EXPECT_TRUE(sarntest::x11::requestClose(kTitle));
+    int status = 0;
+    if (!exited(pid, &status, std::chrono::seconds(20))) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "draw did not return after the window was closed";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
+}
+
+} // namespace
