@@ -30,6 +30,10 @@ struct State {
     // Whether the last key event was an auto-repeat; the characters it types
     // are not reported. GLFW reports a key before the character it types.
     bool keyRepeating = false;
+    // The last mouse position reported. GLFW 3 also reports the position
+    // when the mouse enters the window; the same position again is no move.
+    bool mouseKnown = false;
+    std::pair<int, int> lastMouse{0, 0};
     Callbacks cb;
     Counters counters;
 };
@@ -60,12 +64,23 @@ void destroyNow() {
     st.window = nullptr;
     st.closePending = false;
     st.keyRepeating = false;
+    st.mouseKnown = false;
     // Callbacks may hold resources (a window's queue): let them go with the window.
     st.cb = Callbacks{};
 }
 
+void reportMouse(int x, int y) {
+    st.mouseKnown = true;
+    st.lastMouse = {x, y};
+    MousePosFun f = st.cb.mousePos;  // the callback may replace itself
+    f(x, y);
+}
+
 void onCursorPos(GLFWwindow*, double x, double y) {
-    if (live() && st.cb.mousePos) st.cb.mousePos(toPixel(x), toPixel(y));
+    if (!live() || !st.cb.mousePos) return;
+    std::pair<int, int> p{toPixel(x), toPixel(y)};
+    if (st.mouseKnown && p == st.lastMouse) return;
+    reportMouse(p.first, p.second);
 }
 
 void onKey(GLFWwindow*, int, int, int action, int) { st.keyRepeating = action == GLFW_REPEAT; }
@@ -150,6 +165,7 @@ OpenResult openWindow(int width, int height, int alphaBits, int depthBits, int s
     st.window = w;
     st.closePending = false;
     st.keyRepeating = false;
+    st.mouseKnown = false;
     st.cb = Callbacks{};
     glfwMakeContextCurrent(w);
     glfwSetCursorPosCallback(w, onCursorPos);
@@ -159,6 +175,12 @@ OpenResult openWindow(int width, int height, int alphaBits, int depthBits, int s
     glfwSetWindowSizeCallback(w, onWindowSize);
     glfwSetWindowRefreshCallback(w, onRefresh);
     glfwSetWindowCloseCallback(w, onClose);
+    // The window system greets a new window with events of its own (the
+    // first expose, the mouse entering, focus). They carry nothing a caller
+    // needs: the size and the mouse position are reported when their
+    // callbacks are set. Taken now, with no callback set, they leave a new
+    // window's input to be what really happens next.
+    polled();
     return OpenResult::Opened;
 }
 
@@ -197,8 +219,7 @@ void setMousePosCallback(MousePosFun f) {
     st.cb.mousePos = std::move(f);
     if (live() && st.cb.mousePos) {
         auto [x, y] = getMousePos();
-        MousePosFun g = st.cb.mousePos;
-        g(x, y);
+        reportMouse(x, y);
     }
 }
 
