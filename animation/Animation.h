@@ -18,3 +18,5 @@
 #include "animation/Numeric.h"
 #include "animation/Combine.h"
 #include "animation/Vocabulary.h"
+#include "animation/Graphics.h"
+#include "animation/Animate.h"
