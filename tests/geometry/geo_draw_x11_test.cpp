@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "geometry/Draw.h"
 #include "geometry/Picture.h"
 #include "ximage.h"
 #include "xwindows.h"
@@ -104,6 +105,37 @@ TEST(Draw, ShowsThePictureUntilTheWindowIsClosed) {
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
+}
+
+// spaceClose reads whole key strokes until a space, ignoring the others, and
+// then closes the window; what follows the space stays in the queue.
+TEST(SpaceClose, StopsAtTheSpaceAndClosesTheWindow) {
+    const pavo::Window w = pavo::openWindow("Space Close", {geo::xWin, geo::yWin});
+    ASSERT_TRUE(sarntest::x11::windowExists("Space Close"));
+    for (char32_t c : {U'a', U'\t', U' ', U'b'}) {
+        w.eventsChan->push(pavo::Key{c, true});
+        w.eventsChan->push(pavo::Key{c, false});
+    }
+    geo::spaceClose(w);
+    EXPECT_FALSE(sarntest::x11::windowExists("Space Close"));
+    std::vector<char32_t> keys;
+    bool closedAfterKeys = false;
+    for (const pavo::Event& e : w.eventsChan->contents()) {
+        if (const pavo::Key* k = e.getIf<pavo::Key>()) keys.push_back(k->ch);
+        if (e.is<pavo::Closed>()) closedAfterKeys = keys.size() == 2;
+    }
+    EXPECT_EQ(keys, (std::vector<char32_t>{U'b', U'b'}));
+    EXPECT_TRUE(closedAfterKeys);
+}
+
+// A window closed while spaceClose waits: getKey gives code 0 and spaceClose
+// closes the window and returns.
+TEST(SpaceClose, ReturnsWhenTheWindowCloses) {
+    const pavo::Window w = pavo::openWindow("Space Close 2", {geo::xWin, geo::yWin});
+    w.eventsChan->push(pavo::Key{U'x', true});
+    w.eventsChan->push(pavo::Closed{});
+    geo::spaceClose(w);
+    EXPECT_FALSE(sarntest::x11::windowExists("Space Close 2"));
 }
 
 } // namespace
