@@ -36,20 +36,12 @@ public:
     const Picture& upper() const;          // Over
     const Picture& lower() const;          // Over
 
-    struct Node;
+    struct Node;  // defined with the constructors
 
 private:
     Picture() = default;  // a null handle, only inside nodes
     explicit Picture(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
     std::shared_ptr<const Node> node_;
-};
-
-struct Picture::Node {
-    Picture::Kind kind;
-    pavo::Color color = pavo::Black;
-    geo::Region region = geo::Region::Empty();
-    Picture upper;
-    Picture lower;
 };
 
 // Text form: Region Red (Shape (Ellipse 1.0 1.0)), p `Over` q (level 9),

@@ -50,7 +50,7 @@ public:
     const Region& left() const;       // Union, Intersect, Xor: first operand
     const Region& right() const;      // Union, Intersect, Xor: second operand
 
-    struct Node;
+    struct Node;  // defined with the constructors
 
 private:
     Region() = default;  // a null handle, only inside nodes
@@ -71,17 +71,5 @@ bool containsR(const Region& r, InchPoint p);
 // Text form: Shape (Rectangle 2.0 1.0), Translate (1.0,-2.0) (Shape ...),
 // l `Union` r (level 5), l `Intersect` r (level 6), l `Xor` r (level 9), Empty.
 void showsPrec(std::string& out, int d, const Region& r);
-
-// The node behind a handle; one allocation per region.
-struct Region::Node {
-    explicit Node(Region::Kind k) : kind(k) {}
-    Region::Kind kind;
-    bool failing = false;
-    FloatPair pair{0.0f, 0.0f};
-    // Shape: the shape (a failing region keeps its message in a failing shape).
-    geo::Shape shape = geo::Shape::Rectangle(0.0f, 0.0f);
-    Region a;  // the inner region, or the first operand
-    Region b;  // the second operand
-};
 
 } // namespace geo

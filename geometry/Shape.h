@@ -72,9 +72,9 @@ private:
     Tag tag_;
     float f1_ = 0.0f;
     float f2_ = 0.0f;
-    // The vertex list of a Polygon, or the message (as a one-char-per-byte
-    // string) of a failing shape.
+    // The vertex list of a Polygon, shared by copies.
     std::shared_ptr<const std::vector<InchPoint>> vertices_;
+    // The failure message of a failing shape.
     std::shared_ptr<const std::string> message_;
 };
 

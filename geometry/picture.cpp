@@ -7,6 +7,16 @@
 
 namespace geo {
 
+// The node behind a handle; one allocation per picture.
+struct Picture::Node {
+    Picture::Kind kind;
+    pavo::Color color = pavo::Black;
+    geo::Region region = geo::Region::Empty();
+    Picture upper;
+    Picture lower;
+};
+
+
 namespace {
 
 using Node = Picture::Node;

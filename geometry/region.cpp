@@ -6,6 +6,19 @@
 
 namespace geo {
 
+// The node behind a handle; one allocation per region.
+struct Region::Node {
+    explicit Node(Region::Kind k) : kind(k) {}
+    Region::Kind kind;
+    bool failing = false;
+    FloatPair pair{0.0f, 0.0f};
+    // Shape: the shape (a failing region keeps its message in a failing shape).
+    geo::Shape shape = geo::Shape::Rectangle(0.0f, 0.0f);
+    Region a;  // the inner region, or the first operand
+    Region b;  // the second operand
+};
+
+
 namespace {
 
 using Node = Region::Node;
