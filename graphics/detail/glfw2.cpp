@@ -145,6 +145,14 @@ OpenResult openWindow(int width, int height, int alphaBits, int depthBits, int s
     }
     if (live()) return OpenResult::AlreadyOpen;
     if (st.window) destroyNow();
+    // GLFW 3 asserts on a negative size rather than reporting it, and X
+    // cannot address a window wider or taller than 32767 pixels (bigger
+    // sizes are cut to 16 bits on the way, or crash the client).
+    if (width < 1 || height < 1 || width > 32767 || height > 32767) {
+        if (reason)
+            *reason = "Invalid window size " + std::to_string(width) + "x" + std::to_string(height);
+        return OpenResult::Failed;
+    }
 
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
