@@ -1,0 +1,103 @@
+// The cost of graphics regions: building a scene's regions and painting them
+// through the stencil passes, against a GL table whose calls do nothing, so
+// what is measured is the layer's own work (no display needed).
+#include <benchmark/benchmark.h>
+
+#include "graphics/Pavo.h"
+#include "graphics/detail/gl.h"
+
+using namespace pavo;
+
+namespace {
+
+template <class... A>
+void ignore(A...) {}
+#define PAVO_GL_NOOP(Name, params, args) \
+    void noop##Name params { ignore args; }
+PAVO_GL_CALLS(PAVO_GL_NOOP)
+#undef PAVO_GL_NOOP
+
+// Keeps the vertex arguments alive so the emission is not optimised away.
+float sink = 0;
+void countVertex(GLfloat x, GLfloat y, GLfloat) { sink += x + y; }
+
+struct NoGl {
+    detail::GlApi saved = detail::gl;
+    NoGl() {
+#define PAVO_GL_USE(Name, params, args) detail::gl.Name = &noop##Name;
+        PAVO_GL_CALLS(PAVO_GL_USE)
+#undef PAVO_GL_USE
+        detail::gl.Vertex3f = &countVertex;
+    }
+    ~NoGl() { detail::gl = saved; }
+};
+
+// The paddle-ball picture in pixels: three walls, the paddle and the ball,
+// each a region of one positive atom.
+Graphic fiveRegionScene(std::int64_t t) {
+    const std::int64_t bx = 100 + t % 400, by = 100 + (t * 7) % 300;
+    return overGraphics({
+        withColor(Yellow, drawRegion(createEllipse({bx - 10, by - 10}, {bx + 10, by + 10}))),
+        withColor(Red, drawRegion(createRectangle({200 + t % 100, 460}, {300 + t % 100, 470}))),
+        withColor(Blue, drawRegion(createRectangle({50, 50}, {550, 60}))),
+        withColor(Blue, drawRegion(createRectangle({50, 50}, {60, 450}))),
+        withColor(Blue, drawRegion(createRectangle({540, 50}, {550, 450}))),
+    });
+}
+
+GRegion threeShapeXor() {
+    return xorRegion(xorRegion(createEllipse({100, 100}, {300, 300}),
+                               createRectangle({200, 150}, {450, 350})),
+                     createPolygon({{150, 400}, {350, 50}, {500, 400}}));
+}
+
+void BM_FiveRegionSceneBuildAndDraw(benchmark::State& state) {
+    NoGl noGl;
+    std::int64_t t = 0;
+    for (auto _ : state) {
+        Graphic g = fiveRegionScene(t++);
+        g.run();
+    }
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_FiveRegionSceneBuildAndDraw);
+
+void BM_FiveRegionSceneReplay(benchmark::State& state) {
+    NoGl noGl;
+    Graphic g = fiveRegionScene(0);
+    g.run();
+    for (auto _ : state) g.run();
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_FiveRegionSceneReplay);
+
+void BM_XorOfThreeShapesBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        GRegion r = threeShapeXor();
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_XorOfThreeShapesBuild);
+
+void BM_XorOfThreeShapesBuildAndDraw(benchmark::State& state) {
+    NoGl noGl;
+    for (auto _ : state) {
+        Graphic g = drawRegion(threeShapeXor());
+        g.run();
+    }
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_XorOfThreeShapesBuildAndDraw);
+
+void BM_XorOfThreeShapesReplay(benchmark::State& state) {
+    NoGl noGl;
+    Graphic g = drawRegion(threeShapeXor());
+    g.run();
+    for (auto _ : state) g.run();
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_XorOfThreeShapesReplay);
+
+} // namespace
+
+BENCHMARK_MAIN();
