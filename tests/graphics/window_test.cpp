@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -315,6 +317,27 @@ TEST(Polling, DrawingFailureSurfacesWhenShown) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "stored\nflag 0 swaps 0\n");
     EXPECT_NE(r.err, "");
+}
+
+TEST(Polling, PictureCellIsFreeWhileDrawing) {
+    // A picture that uses the cell while it is drawn would deadlock if the
+    // cell's lock were held; the alarm turns such a hang into a failure.
+    auto r = sarntest::runChild([] {
+        alarm(10);
+        Window w = detachedWindow();
+        GlRecording rec;
+        int runs = 0;
+        setGraphic(w, Graphic::of([&] {
+            ++runs;
+            (void)w.graphicVar->read();
+        }));
+        (void)maybeGetWindowEvent(w);  // shown because it changed
+        w.eventsChan->push(Refresh{});
+        (void)maybeGetWindowEvent(w);  // shown again for the Refresh
+        std::printf("%d\n", runs);
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "2\n");
 }
 
 TEST(OpenWindow, NoDisplayEndsTheProgramWithGlfwsReason) {

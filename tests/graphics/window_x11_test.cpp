@@ -168,6 +168,17 @@ TEST_F(Windows, OpeningSetsTheDrawingState) {
                                       {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}},
                                       {"glLineWidth", {1.5}}};
     EXPECT_EQ(rec.calls(), want) << toString(rec.calls());
+    // The buffers asked for: stencil and alpha, double-buffered. (No depth
+    // bits are asked for, but the window system may give some all the same:
+    // stencil usually comes packed with depth.)
+    GLint stencil = 0, alpha = 0;
+    GLboolean doubled = GL_FALSE;
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubled);
+    EXPECT_EQ(stencil, 8);
+    EXPECT_EQ(alpha, 8);
+    EXPECT_TRUE(doubled);
 }
 
 TEST_F(Windows, FirstDrainSetsTheProjectionAndShowsBlack) {
@@ -323,8 +334,13 @@ TEST_F(Windows, HeldKeyTypesOnce) {
 
 TEST_F(Windows, CloseRequestFromTheWindowSystem) {
     Window w = open("Close me");
+    // Input that came before the close request still comes out first.
+    moveMouse(20, 30);
+    xdo({"click", "1"});
     ASSERT_TRUE(sarntest::x11::requestClose("Close me"));
-    EXPECT_EQ(shows(collect(w, 1)), (std::vector<std::string>{"Closed"}));
+    EXPECT_EQ(shows(collect(w, 4)),
+              (std::vector{mouseMove(20, 30), button(20, 30, true, true),
+                           button(20, 30, true, false), std::string("Closed")}));
     EXPECT_FALSE(glfw::windowOpen());
     EXPECT_FALSE(sarntest::x11::windowExists("Close me"));
     EXPECT_EQ(getWindowSize(w), (Size2{0, 0}));
