@@ -81,6 +81,13 @@ GRegion createEllipse(Point p1, Point p2) {
 }
 
 GRegion createPolygon(std::vector<Point> ps) {
+    // The vertices go to GL's polygon as they are, like `polygon`: GL fills
+    // convex outlines only. A non-convex or self-crossing list fills as the
+    // GL fills it (Mesa: a fan from the first vertex), so pixels its fan
+    // covers twice count twice and miss the painting pass of their
+    // conjunction; they are still returned to a stencil of 0. Splitting the
+    // outline into convex parts would change the atom's calls for a case no
+    // shape of the system produces.
     if (ps.empty()) return {{}};
     Atom atom(Atom::Pos, Atom::LabelFn([ps] { return "P" + show(ps); }), polygon(ps));
     return {{atom}};
@@ -138,10 +145,11 @@ namespace {
 // The split of one conjunction into its Pos and Neg actions, with n.
 //
 // The count lives in the window's 8 stencil bits. A conjunction of more than
-// 255 Pos atoms (only repeated atoms make one; no shape needs it) keeps the
-// same passes: counting saturates at 255 and GL clamps the reference n to
-// 255, so it paints the pixels covered by at least 255 of its Pos atoms and
-// by none of its Neg atoms, and still leaves the stencil at 0. Refusing it
+// 255 Pos atoms (nothing in the system builds one) keeps the same passes:
+// counting saturates at 255 and GL clamps the reference n to 255, so it
+// paints the pixels covered by at least 255 of its Pos atoms and by none of
+// its Neg atoms (for repeated atoms that is exactly the right set), and the
+// painting pass still returns every touched stencil value to 0. Refusing it
 // would end a program over a picture that is merely too fine to count.
 struct Split {
     std::vector<Graphic> pos, neg;

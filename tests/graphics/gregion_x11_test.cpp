@@ -85,6 +85,8 @@ TEST(GRegionPixels, TheStencilIsClearAfterEveryRegion) {
         diffRegion(orRegion(r1, e1), p1),
         andRegion(andRegion(r1, e1), p1),
         {Conjunction(300, r1[0][0])},              // counting saturates
+        createPolygon({{10, 10}, {150, 10}, {150, 150}, {80, 40}, {10, 150}}),  // not convex
+        createPolygon({{10, 10}, {150, 150}, {150, 10}, {10, 150}}),            // crossing
     };
     for (const GRegion& r : regions) {
         c.draw(withColor(Yellow, drawRegion(r)));
