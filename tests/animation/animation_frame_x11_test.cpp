@@ -209,5 +209,20 @@ TEST(FrameLoop, ShowsFramesEndsOnSpaceAndRunsAgainInANewWindow) {
         EXPECT_GE(times[1][k] - times[1][k - 1], 0.009f) << "frame " << k;
 }
 
+// A frame whose picture holds an unturnable region ends the program with
+// turn's failure as soon as the frame is drawn.
+TEST(FrameLoop, AFailingFrameEndsTheProgram) {
+    auto r = sarntest::runChild([] {
+        animateB("Turned Ellipse", turn(0.5f, reg(red, shape(ell(1, 1)))));
+        std::printf("returned\n");
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out.find("returned"), std::string::npos);
+    const std::string tail = ": Non-exhaustive patterns in function turn\n\n";
+    EXPECT_TRUE(r.err.size() >= tail.size() &&
+                r.err.compare(r.err.size() - tail.size(), tail.size(), tail) == 0)
+        << r.err;
+}
+
 }  // namespace
 }  // namespace animation
