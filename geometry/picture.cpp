@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "geometry/detail/teardown.h"
+
 #include "graphics/ColorOps.h"
 #include "graphics/Show.h"
 
@@ -9,9 +11,12 @@ namespace geo {
 
 // The node behind a handle; one allocation per picture.
 struct Picture::Node {
+    Node(Picture::Kind k, pavo::Color c, geo::Region r, Picture u, Picture l)
+        : kind(k), color(c), region(std::move(r)), upper(std::move(u)), lower(std::move(l)) {}
+    ~Node();
     Picture::Kind kind;
-    pavo::Color color = pavo::Black;
-    geo::Region region = geo::Region::Empty();
+    pavo::Color color;
+    geo::Region region;
     Picture upper;
     Picture lower;
 };
@@ -27,18 +32,19 @@ using Node = Picture::Node;
 
 } // namespace
 
+Picture::Node::~Node() { detail::releaseChildren(std::move(upper.node_), std::move(lower.node_)); }
+
 Picture Picture::Region(pavo::Color c, geo::Region r) {
-    return Picture(std::make_shared<const Node>(Node{Kind::Region, c, std::move(r), {}, {}}));
+    return Picture(std::make_shared<const Node>(Kind::Region, c, std::move(r), Picture(), Picture()));
 }
 
 Picture Picture::Over(Picture upper, Picture lower) {
-    return Picture(std::make_shared<const Node>(
-        Node{Kind::Over, pavo::Black, geo::Region::Empty(), std::move(upper), std::move(lower)}));
+    return Picture(std::make_shared<const Node>(Kind::Over, pavo::Black, geo::Region::Empty(), std::move(upper), std::move(lower)));
 }
 
 Picture Picture::EmptyPic() {
     static const Picture empty(
-        std::make_shared<const Node>(Node{Kind::EmptyPic, pavo::Black, geo::Region::Empty(), {}, {}}));
+        std::make_shared<const Node>(Kind::EmptyPic, pavo::Black, geo::Region::Empty(), Picture(), Picture()));
     return empty;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "geometry/detail/teardown.h"
 #include "graphics/Show.h"
 
 namespace geo {
@@ -9,6 +10,8 @@ namespace geo {
 // The node behind a handle; one allocation per region.
 struct Region::Node {
     explicit Node(Region::Kind k) : kind(k) {}
+    Node(Node&&) = default;
+    ~Node();
     Region::Kind kind;
     bool failing = false;
     FloatPair pair{0.0f, 0.0f};
@@ -89,6 +92,8 @@ Region Region::failing(std::string message) {
     n.shape = geo::Shape::failing(std::move(message));
     return Region(make(std::move(n)));
 }
+
+Region::Node::~Node() { detail::releaseChildren(std::move(a.node_), std::move(b.node_)); }
 
 const Region::Node& Region::node() const {
     const Node& n = *node_;

@@ -118,3 +118,17 @@ TEST(DrawRegionInWindow, PaintsInItsColour) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PictureLifetime, LongChainsAreReleasedWithoutDeepRecursion) {
+    Picture p = Picture::EmptyPic();
+    const Picture leaf = Picture::Region(pavo::Red, Region::Empty());
+    for (int i = 0; i < 1000000; ++i) p = Picture::Over(leaf, p);
+    const Picture keep = p.lower().lower();
+    p = Picture::EmptyPic();
+    EXPECT_EQ(keep.kind(), Picture::Kind::Over);
+    EXPECT_EQ(keep.upper().color(), pavo::Red);
+}
+
+} // namespace

@@ -171,3 +171,18 @@ TEST(RegionFailing, RaisesWhenExaminedOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// A fold of many unions is one long chain of nodes; letting go of it must not
+// need one nested call per node.
+TEST(RegionLifetime, LongChainsAreReleasedWithoutDeepRecursion) {
+    Region r = Region::Empty();
+    for (int i = 0; i < 1000000; ++i) r = Region::Union(Region::Translate({1, 0}, r), Region::Empty());
+    const Region keep = r.left().region().left();  // a shared tail survives its parents
+    r = Region::Empty();
+    EXPECT_EQ(keep.kind(), Region::Kind::Translate);
+    EXPECT_EQ(keep.offset(), (geo::FloatPair{1, 0}));
+}
+
+} // namespace
