@@ -133,11 +133,15 @@ TEST_F(Windows, NewWindowQueuesTheMouseAndItsSize) {
         {"Placed", Point{100, 100}, Size2{600, 500}, drawGraphic, 600, 500},
         {"Unsized", std::nullopt, std::nullopt, drawBufferedGraphic, 400, 300},
     };
+    std::optional<std::pair<int, int>> placed;
     for (const Case& c : cases) {
         moveMouse(50, 60);
         Window w = openWindowEx(c.title, c.position, c.size, c.mode);
         int wx = -1, wy = -1;
         ASSERT_TRUE(sarntest::x11::windowPosition(c.title, &wx, &wy)) << c.title;
+        // The position asked for is not used: the window system places it.
+        if (!placed) placed = std::pair{wx, wy};
+        EXPECT_EQ(std::pair(wx, wy), *placed) << c.title;
         EXPECT_EQ(shows(w.eventsChan->contents()),
                   (std::vector{mouseMove(50 - wx, 60 - wy),
                                show(Event(Resize{{c.w, c.h}}))}))
