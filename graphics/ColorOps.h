@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <ranges>
@@ -157,5 +158,20 @@ template <class T>
 std::optional<std::pair<std::vector<T>, std::string_view>> readList(std::string_view s);
 template <>
 std::optional<std::pair<std::vector<Color>, std::string_view>> readList<Color>(std::string_view s);
+
+// The composable forms of the two readers: a reader takes the surrounding
+// precedence and the text and gives a value and the rest, or nothing, so
+// that readers of larger values can run them on their parts. readsPrec(d, s)
+// is readPrec<T>()(d, s); readList(s) is readListPrec<T>()(0, s).
+template <class T>
+using ReadPrec = std::function<std::optional<std::pair<T, std::string_view>>(int, std::string_view)>;
+template <class T>
+ReadPrec<T> readPrec();
+template <class T>
+ReadPrec<std::vector<T>> readListPrec();
+template <>
+ReadPrec<Color> readPrec<Color>();
+template <>
+ReadPrec<std::vector<Color>> readListPrec<Color>();
 
 } // namespace pavo

@@ -239,6 +239,16 @@ std::optional<std::pair<Color, std::string_view>> readsPrec<Color>(int, std::str
 }
 
 template <>
+ReadPrec<Color> readPrec<Color>() {
+    return [](int, std::string_view s) { return readColor(s); };
+}
+
+template <>
+ReadPrec<std::vector<Color>> readListPrec<Color>() {
+    return [](int, std::string_view s) { return readList<Color>(s); };
+}
+
+template <>
 std::optional<std::pair<std::vector<Color>, std::string_view>> readList<Color>(std::string_view s) {
     std::size_t open = 0;
     for (;;) {

@@ -1,6 +1,8 @@
 #include "graphics/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "graphics/Fail.h"
@@ -35,8 +37,8 @@ std::int64_t wrapAbs(std::int64_t a) { return a < 0 ? wrapSub(0, a) : a; }
 // rather than the undefined out-of-range conversion.
 std::int64_t truncToInt(float v) {
     if (std::isnan(v)) return 0;
-    if (v >= 9.2233720e18f) return INT64_MAX;
-    if (v <= -9.2233720e18f) return INT64_MIN;
+    if (v >= 0x1p63f) return INT64_MAX;
+    if (v <= -0x1p63f) return INT64_MIN;
     return static_cast<std::int64_t>(v);
 }
 

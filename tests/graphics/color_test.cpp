@@ -211,4 +211,8 @@ TEST(ColorRead, Lists) {
         }
     }
     EXPECT_EQ(readList<Color>(show(kAll))->first, kAll);
+    // The composable readers give the same results.
+    EXPECT_EQ(readPrec<Color>()(11, " (Red) x")->second, " x");
+    EXPECT_EQ(readListPrec<Color>()(0, "[Blue] y")->first, std::vector<Color>{Blue});
+    EXPECT_FALSE(readPrec<Color>()(0, "Bluish"));
 }
