@@ -1,6 +1,5 @@
 #include "graphics/Window.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
