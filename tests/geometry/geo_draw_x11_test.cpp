@@ -12,6 +12,7 @@
 
 #include "geometry/Draw.h"
 #include "geometry/Picture.h"
+#include "support/child.h"
 #include "ximage.h"
 #include "xwindows.h"
 
@@ -105,6 +106,18 @@ TEST(Draw, ShowsThePictureUntilTheWindowIsClosed) {
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
+}
+
+// A region that cannot be computed fails when the stored picture is first
+// drawn, and the failure ends the program.
+TEST(Draw, DeferredFailureEndsTheProgramWhenDrawn) {
+    const auto r = sarntest::runChild([] {
+        geo::draw("Geometry Failure",
+                  Picture::Over(Picture::Region(pavo::Red, Region::failing("Somewhere: Non-exhaustive patterns in function turn\n")),
+                                Picture::EmptyPic()));
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(": Somewhere: Non-exhaustive patterns in function turn\n"), std::string::npos) << r.err;
 }
 
 // spaceClose reads whole key strokes until a space, ignoring the others, and
