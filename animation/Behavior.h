@@ -10,6 +10,10 @@
 // Numeric.h lifted): b1 + b2, 2 * time, sin(time) ... A number written where a
 // behaviour of numbers is expected stands for the constant behaviour of it.
 //
+// The arithmetic and elementary functions are friends of the class, found by
+// argument-dependent lookup: call them unqualified (sin(time), not
+// animation::sin(time)), which leaves std::sin and friends untouched.
+//
 // Comparing two behaviours for equality, and showing one, end the program:
 // neither can be answered for a function of time.
 #pragma once

@@ -150,7 +150,7 @@ TEST(Vocabulary, ShapesRegionsPictures) {
     EXPECT_EQ(red(0.0f), pavo::Red);
     EXPECT_EQ(yellow(-1.0f), pavo::Yellow);
     Behavior<Picture> pic = reg(red, shape(e));
-    EXPECT_EQ(testing::describe(pic(1.0f)), "Region Red (Shape (Ellipse 1.0 2.0))");
+    EXPECT_EQ(animtest::describe(pic(1.0f)), "Region Red (Shape (Ellipse 1.0 2.0))");
     Behavior<Region> moved = translate({time, 2 * time}, shape(ell(time, 1)));
     EXPECT_EQ(pavo::show(moved(1.5f)), "Translate (1.5,3.0) (Shape (Ellipse 1.5 1.0))");
 }

@@ -17,7 +17,7 @@ using geo::InchPoint;
 using geo::Picture;
 using geo::Region;
 using geo::Shape;
-using testing::describe;
+using animtest::describe;
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

@@ -7,7 +7,7 @@
 #include "geometry/Picture.h"
 #include "graphics/Show.h"
 
-namespace animation::testing {
+namespace animtest {
 
 inline std::string colorName(pavo::Color c) {
     static const char* const names[] = {"Black", "Blue", "Green", "Cyan",
@@ -27,4 +27,4 @@ inline std::string describe(const geo::Picture& p) {
     return "EmptyPic";
 }
 
-} // namespace animation::testing
+} // namespace animtest
