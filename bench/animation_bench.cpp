@@ -5,6 +5,7 @@
 // kaleidoscope of nine turned copies of a nine-vertex polygon.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -74,6 +75,36 @@ void BM_RevolvingBallsSample(benchmark::State& st) { frames(st, revolvingBalls()
 void BM_RevolvingBallsFrame(benchmark::State& st) { frames(st, revolvingBalls(), true); }
 void BM_KaleidoscopeSample(benchmark::State& st) { frames(st, kaleido(9, vertex), false); }
 void BM_KaleidoscopeFrame(benchmark::State& st) { frames(st, kaleido(9, vertex), true); }
+
+// A built graphic keeps its converted regions: replaying it (as every window
+// refresh does) only paints, while a fresh build converts again.
+geo::Region bigPolygon() {
+    std::vector<InchPoint> vs;
+    for (int k = 0; k < 2000; ++k) {
+        const float a = static_cast<float>(k) * 0.00314f;
+        vs.push_back({2 * ::cosf(a), 2 * ::sinf(a)});
+    }
+    return geo::Region::Shape(geo::Shape::Polygon(vs));
+}
+void BM_RegionGraphicFirstRun(benchmark::State& st) {
+    pavo::GlRecording rec;
+    const geo::Region r = bigPolygon();
+    for (auto _ : st) {
+        regionToGraphic(r).run();
+        rec.clear();
+    }
+}
+void BM_RegionGraphicReplay(benchmark::State& st) {
+    pavo::GlRecording rec;
+    const pavo::Graphic g = regionToGraphic(bigPolygon());
+    g.run();
+    for (auto _ : st) {
+        g.run();
+        rec.clear();
+    }
+}
+BENCHMARK(BM_RegionGraphicFirstRun);
+BENCHMARK(BM_RegionGraphicReplay);
 
 BENCHMARK(BM_RevolvingBallsSample);
 BENCHMARK(BM_RevolvingBallsFrame);
