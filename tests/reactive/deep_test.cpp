@@ -1,0 +1,93 @@
+// Deep demand, long streams and long runs: no recursion per element, no
+// growth per sample, a constant number of cache misses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reactive/Sarn.h"
+#include "reactive/sarn_test_util.h"
+#include "support/child.h"
+
+using namespace sarn;
+using namespace sarntest;
+
+namespace {
+constexpr std::size_t kDeep = 1000000;
+
+InputStreams ticksHundredths() { return endlessTicks(); }
+}  // namespace
+
+TEST(Deep, ElementOfAMillionFirstEqualsInOrder) {
+    struct Case {
+        const char* name;
+        std::function<Behavior<float>()> make;
+    };
+    const Case cases[] = {
+        {"integral time", [] { return integral(sarn::time); }},
+        {"stepAccum counting",
+         [] {
+             Event<Unit> every = whileB(constB(true));
+             return stepAccum(0.0f, every >> [](float n) { return n + 1.0f; });
+         }},
+        {"ball x", [] { return paddleBall(1.0f).x; }},
+        {"ball y", [] { return paddleBall(1.0f).y; }},
+    };
+    for (const Case& c : cases) {
+        float direct = c.make()(ticksHundredths()).at(kDeep);
+        Reader<float> r(c.make()(ticksHundredths()));
+        float inOrder = 0;
+        for (std::size_t k = 0; k <= kDeep; ++k) {
+            ASSERT_TRUE(r.next());
+            inOrder = r.value();
+        }
+        EXPECT_EQ(direct, inOrder) << c.name;
+    }
+}
+
+TEST(Deep, LongPendingChainIsEvaluatedWithoutRecursion) {
+    // A traced integrand keeps every step pending until the last is read,
+    // which then evaluates the whole chain, oldest step first.
+    const std::size_t n = 200000;
+    auto r = runChild([n] {
+        InputStreams in = ticksHundredths();
+        float v = integral(traceBeh("", constB(1.0f)))(in).at(n);
+        std::printf("%s\n", pavo::show(v).c_str());
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(r.err.begin(), r.err.end(), '\n')), n);
+    EXPECT_FALSE(r.out.empty());
+}
+
+TEST(Deep, AMillionElementStreamIsFreedWithoutRecursion) {
+    const std::int64_t before = detail::RcObj::live();
+    {
+        Stream<float> s = integral(sarn::time)(ticksHundredths());
+        ASSERT_TRUE(s.has(kDeep));
+        EXPECT_GT(detail::RcObj::live() - before, static_cast<std::int64_t>(kDeep));
+    }
+    EXPECT_EQ(detail::RcObj::live(), before);
+}
+
+TEST(LongRun, MemoryAndCacheMissesStayFlat) {
+    Ball b = paddleBall(1.0f);
+    // Sway the mouse so that the paddle moves.
+    InputStreams in = endless(
+        [](std::size_t k) { return k % 10 == 0 ? moveTo(300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 400) : tick(); },
+        [](std::size_t k) { return static_cast<Time>(k / 2) / 100.0f; });
+    MemoCounts start = memoCounts();
+    Reader<geo::Picture> r(b.picture(in));
+    in = InputStreams(Stream<Action>::constant(std::nullopt), Stream<Time>::constant(0.0f));
+    auto run = [&](std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            ASSERT_TRUE(r.next());
+            (void)pavo::show(r.value());
+        }
+    };
+    run(1000);
+    const std::int64_t liveEarly = detail::RcObj::live();
+    const std::uint64_t missesEarly = memoCounts().misses - start.misses;
+    run(200000);
+    EXPECT_EQ(memoCounts().misses - start.misses, missesEarly);
+    EXPECT_LE(missesEarly, 8u);
+    EXPECT_LE(detail::RcObj::live(), liveEarly + 50);
+}

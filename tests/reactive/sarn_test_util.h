@@ -1,0 +1,130 @@
+// Input streams and readers shared by the reactive language's tests.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reactive/Sarn.h"
+
+namespace sarntest {
+
+using sarn::Action;
+using sarn::InputStreams;
+using sarn::Time;
+
+inline Action tick() { return std::nullopt; }
+inline Action leftPress() { return pavo::Event(pavo::Button{{0, 0}, true, true}); }
+inline Action keyDown(char32_t c) { return pavo::Event(pavo::Key{c, true}); }
+inline Action keyUp(char32_t c) { return pavo::Event(pavo::Key{c, false}); }
+inline Action moveTo(std::int64_t x, std::int64_t y) { return pavo::Event(pavo::MouseMove{{x, y}}); }
+
+// Finite input: the actions, with sample k at time k + 1.
+inline InputStreams withActions(std::vector<Action> as) {
+    std::vector<Time> ts;
+    for (std::size_t k = 0; k < as.size(); ++k) ts.push_back(static_cast<Time>(k + 1));
+    return InputStreams::fromLists(std::move(as), std::move(ts));
+}
+
+// Finite input of ticks at the given times.
+inline InputStreams ticksAt(std::vector<Time> ts) {
+    std::vector<Action> as(ts.size());
+    return InputStreams::fromLists(std::move(as), std::move(ts));
+}
+
+// Endless input: sample k carries actions(k) at time times(k).
+template <class A, class T>
+InputStreams endless(A actions, T times) {
+    std::size_t i = 0, j = 0;
+    return InputStreams(sarn::Stream<Action>::generate([actions, i]() mutable -> std::optional<Action> { return actions(i++); }),
+                        sarn::Stream<Time>::generate([times, j]() mutable -> std::optional<Time> { return times(j++); }));
+}
+
+// Endless ticks at times k / 100.
+inline InputStreams endlessTicks() {
+    return endless([](std::size_t) { return tick(); }, [](std::size_t k) { return static_cast<Time>(k) / 100.0f; });
+}
+
+// Which of the first n samples of an event occur.
+template <class T>
+std::vector<bool> occursAt(const sarn::Event<T>& e, const InputStreams& in, std::size_t n) {
+    std::vector<bool> out;
+    for (const auto& o : e(in).take(n)) out.push_back(o.has_value());
+    return out;
+}
+
+}  // namespace sarntest
+
+namespace sarntest {
+
+// An endless event, independent of the input, occurring at the given samples.
+template <class T>
+sarn::Event<T> occurringAt(std::vector<std::pair<std::size_t, T>> occ) {
+    using E = sarn::Occ<T>;
+    return sarn::Event<T>(std::function<sarn::Stream<E>(const InputStreams&)>([occ](const InputStreams&) {
+        std::size_t k = 0;
+        return sarn::Stream<E>::generate([occ, k]() mutable -> std::optional<E> {
+            E e;
+            for (const auto& [at, v] : occ)
+                if (at == k) e = sarn::Lazy<T>(v);
+            ++k;
+            return e;
+        });
+    }));
+}
+
+// A finite event of the given elements.
+template <class T>
+sarn::Event<T> finiteEvent(std::vector<std::optional<T>> xs) {
+    using E = sarn::Occ<T>;
+    return sarn::Event<T>(std::function<sarn::Stream<E>(const InputStreams&)>([xs](const InputStreams&) {
+        std::vector<E> es;
+        for (const auto& x : xs) es.push_back(x ? E(sarn::Lazy<T>(*x)) : E());
+        return sarn::Stream<E>::fromList(es);
+    }));
+}
+
+// The input of the sample-stream tests: none, a left press, none, repeated;
+// times 1, 2, 3, ...
+inline InputStreams pressEveryThird() {
+    return endless([](std::size_t k) { return k % 3 == 1 ? leftPress() : tick(); },
+                   [](std::size_t k) { return static_cast<Time>(k + 1); });
+}
+
+}  // namespace sarntest
+
+namespace sarntest {
+
+// A paddle-ball scene as the demonstrations write it: walls, a paddle that
+// follows the mouse, and a ball bouncing off both.
+struct Ball {
+    sarn::Behavior<float> x{0.0f}, y{0.0f};
+    sarn::Behavior<geo::Picture> picture{sarn::Behavior<geo::Picture>::constant(geo::Picture::EmptyPic())};
+};
+
+inline Ball paddleBall(float v) {
+    using namespace sarn;
+    Behavior<float> mx = mouse.first;
+    Ball b;
+    Behavior<float> xvel = fixB<float>([&](const Behavior<float>& self) {
+        b.x = integral(self);
+        return stepAccum(v, when((b.x > 2.0f) || (b.x < -2.0f)) >> negate);
+    });
+    Behavior<float> yvel = fixB<float>([&](const Behavior<float>& self) {
+        b.y = integral(self);
+        Behavior<bool> band = (b.y > -2.0f) && (b.y < -1.5f) && (mx > b.x - 0.25f) && (mx < b.x + 0.25f);
+        return stepAccum(v, when((b.y > 1.5f) || band) >> negate);
+    });
+    (void)xvel;
+    (void)yvel;
+    Behavior<geo::Picture> walls =
+        over(over(paint(blue, translate({0.0f, 1.7f}, rec(4.4f, 0.05f))), paint(blue, translate({-2.2f, 0.0f}, rec(0.05f, 3.4f)))),
+             paint(blue, translate({2.2f, 0.0f}, rec(0.05f, 3.4f))));
+    Behavior<geo::Picture> paddle = paint(red, translate({mx, -1.7f}, rec(0.5f, 0.05f)));
+    Behavior<geo::Picture> ball = paint(yellow, translate({b.x, b.y}, ell(0.2f, 0.2f)));
+    b.picture = over(over(walls, paddle), ball);
+    return b;
+}
+
+}  // namespace sarntest
