@@ -9,16 +9,21 @@ namespace sarntest::x11 {
 
 namespace {
 
-struct Conn {
-    Display* dpy = XOpenDisplay(nullptr);
-    ~Conn() {
-        if (dpy) XCloseDisplay(dpy);
-    }
-};
+// A window can vanish between listing the root's children and asking about
+// one of them (a program under test closing it): such a request fails with
+// BadWindow, which must be an empty answer, not the end of the test program.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
+Display* openDisplay() {
+    XSetErrorHandler(ignoreErrors);
+    return XOpenDisplay(nullptr);
+}
 
 // There is no window manager under the test server, so the top-level windows
 // are the root's children. Only mapped windows count: a closed one is gone.
-::Window find(Display* dpy, const std::string& title) {
+unsigned long findViewable(Display* dpy, const std::string& title) {
     ::Window root = DefaultRootWindow(dpy), parent = 0, *kids = nullptr, found = 0;
     unsigned n = 0;
     if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return 0;
@@ -35,20 +40,29 @@ struct Conn {
     return found;
 }
 
+namespace {
+
+struct Conn {
+    Display* dpy = openDisplay();
+    ~Conn() {
+        if (dpy) XCloseDisplay(dpy);
+    }
+};
+
 } // namespace
 
 bool windowExists(const std::string& title) {
     Conn c;
-    return c.dpy && find(c.dpy, title) != 0;
+    return c.dpy && findViewable(c.dpy, title) != 0;
 }
 
 bool windowPosition(const std::string& title, int* x, int* y) {
     Conn c;
     if (!c.dpy) return false;
-    ::Window w = find(c.dpy, title);
+    ::Window w = findViewable(c.dpy, title);
     if (!w) return false;
     XWindowAttributes a;
-    XGetWindowAttributes(c.dpy, w, &a);
+    if (!XGetWindowAttributes(c.dpy, w, &a)) return false;
     *x = a.x;
     *y = a.y;
     return true;
@@ -57,7 +71,7 @@ bool windowPosition(const std::string& title, int* x, int* y) {
 long pixel(const std::string& title, int x, int y) {
     Conn c;
     if (!c.dpy) return -1;
-    ::Window w = find(c.dpy, title);
+    ::Window w = findViewable(c.dpy, title);
     if (!w) return -1;
     XImage* img = XGetImage(c.dpy, w, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!img) return -1;
@@ -69,7 +83,7 @@ long pixel(const std::string& title, int x, int y) {
 bool requestClose(const std::string& title) {
     Conn c;
     if (!c.dpy) return false;
-    ::Window w = find(c.dpy, title);
+    ::Window w = findViewable(c.dpy, title);
     if (!w) return false;
     XEvent ev;
     std::memset(&ev, 0, sizeof ev);

@@ -4,7 +4,16 @@
 
 #include <string>
 
+struct _XDisplay;
+
 namespace sarntest::x11 {
+
+// A connection to the test display whose failed requests (a window that
+// vanished meanwhile) give empty answers instead of ending the program.
+_XDisplay* openDisplay();
+
+// The mapped top-level window with this title, or 0.
+unsigned long findViewable(_XDisplay* dpy, const std::string& title);
 
 // Whether a top-level window with this title exists on the display.
 bool windowExists(const std::string& title);
