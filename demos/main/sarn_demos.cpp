@@ -1,0 +1,129 @@
+// sarn-demos: runs one demonstration by name.
+//
+//   sarn-demos              lists every demonstration with a line about it
+//   sarn-demos NAME         runs it; the space bar or the close button ends it
+//   sarn-demos NAME TIME    for the stills that take a time (main8book, x)
+//
+// The program reads no environment and no files. Bad input ends it with a
+// message on standard error and exit status 1.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "animation/Demos.h"
+#include "geometry/Picture.h"
+#include "graphics/Fail.h"
+
+namespace {
+
+using animation::Time;
+
+// The still of main8book when no time is given: the figure as main8 shows it
+// first, before any sway.
+constexpr Time kDefaultStillTime = 0.0f;
+
+void showMain4book() { geo::draw("Animated Picture Snapshots", animation::main4book); }
+
+// One demonstration: what it is called, one line about it, and how it runs.
+// Most take no argument; a still of a moment takes an optional time.
+struct Demo {
+    constexpr Demo(std::string_view n, std::string_view d, void (*r)())
+        : name(n), description(d), run(r) {}
+    constexpr Demo(std::string_view n, std::string_view d, void (*r)(Time))
+        : name(n), description(d), runAt(r) {}
+
+    std::string_view name;
+    std::string_view description;
+    void (*run)() = nullptr;
+    void (*runAt)(Time) = nullptr;
+};
+
+// Every demonstration the program offers, in the order they are listed.
+constexpr auto kDemos = std::to_array<Demo>({
+    // ---- time-based animations ------------------------------------------------
+    {"main1", "\"Animated Shape\": a blue ellipse stretching and squashing", animation::main1},
+    {"main2", "\"Animated Text\": the seconds since the start, as text", animation::main2},
+    {"main3", "\"Animated Region\": a yellow ball circling the centre", animation::main3},
+    {"main4", "\"Animated Picture\": main1's ellipse in red over main3's ball", animation::main4},
+    {"main4book", "\"Animated Picture Snapshots\": nine stills of main4 on a white sheet",
+     showMain4book},
+    {"main5", "\"Revolving Ball Behavior\": main3's ball in red", animation::main5},
+    {"main6", "\"Flashing Ball\": main3's ball flashing red and yellow", animation::main6},
+    {"main7", "\"Lots of Flashing Balls\": eight flashing balls on a circle", animation::main7},
+    {"main8", "two swaying kaleidoscopes, one window after the other", animation::main8},
+    {"main8book",
+     "\"Kaleidoscope Snapshots\": a still of the first kaleidoscope at TIME seconds (default 0)",
+     animation::main8book},
+    {"x", "the same as main8book", animation::x},
+
+    // ---- reactive scenes --------------------------------------------------------
+    // Add them here, one line each, run through sarnex::test (include
+    // "demos/SarnEx.h" above), e.g.
+    //   {"pong", "\"Pong!\": ...", [] { sarnex::test(...); }},
+});
+
+std::string knownNames() {
+    std::string s;
+    for (const Demo& d : kDemos) {
+        if (!s.empty()) s += ", ";
+        s += d.name;
+    }
+    return s;
+}
+
+void list() {
+    std::size_t width = 0;
+    for (const Demo& d : kDemos) width = std::max(width, d.name.size());
+    std::string text = "usage: sarn-demos NAME [TIME]\n";
+    for (const Demo& d : kDemos) {
+        text += "  ";
+        text += d.name;
+        text.append(width + 2 - d.name.size(), ' ');
+        text += d.description;
+        text += '\n';
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// A time in seconds: a finite decimal number, the whole argument.
+Time parseTime(std::string_view name, const std::string& arg) {
+    float t = 0.0f;
+    const char* end = arg.data() + arg.size();
+    auto [ptr, ec] = std::from_chars(arg.data(), end, t);
+    if (arg.empty() || ec != std::errc() || ptr != end || !std::isfinite(t))
+        pavo::fail(std::string(name) + ": not a time in seconds: \"" + arg + "\"");
+    return t;
+}
+
+int launch(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        list();
+        return 0;
+    }
+    const std::string& name = args[0];
+    const Demo* demo = nullptr;
+    for (const Demo& d : kDemos)
+        if (d.name == name) demo = &d;
+    if (!demo)
+        pavo::fail("unknown demonstration \"" + name + "\"; the known ones are: " + knownNames());
+
+    if (demo->run) {
+        if (args.size() > 1) pavo::fail(name + " takes no argument");
+        demo->run();
+    } else {
+        if (args.size() > 2) pavo::fail(name + " takes at most one argument, a time in seconds");
+        demo->runAt(args.size() == 2 ? parseTime(name, args[1]) : kDefaultStillTime);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    static const std::vector<std::string> args(argv + 1, argv + argc);
+    return pavo::runMain([] { return launch(args); });
+}
