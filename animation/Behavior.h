@@ -180,21 +180,7 @@ public:
     {                                                                              \
         return map(b, [](const T& x) { return FloatingOps<T>::name(x); });         \
     }
-    SARN_ANIMATION_POINTWISE(exp)
-    SARN_ANIMATION_POINTWISE(log)
-    SARN_ANIMATION_POINTWISE(sqrt)
-    SARN_ANIMATION_POINTWISE(sin)
-    SARN_ANIMATION_POINTWISE(cos)
-    SARN_ANIMATION_POINTWISE(tan)
-    SARN_ANIMATION_POINTWISE(asin)
-    SARN_ANIMATION_POINTWISE(acos)
-    SARN_ANIMATION_POINTWISE(atan)
-    SARN_ANIMATION_POINTWISE(sinh)
-    SARN_ANIMATION_POINTWISE(cosh)
-    SARN_ANIMATION_POINTWISE(tanh)
-    SARN_ANIMATION_POINTWISE(asinh)
-    SARN_ANIMATION_POINTWISE(acosh)
-    SARN_ANIMATION_POINTWISE(atanh)
+    ANIMATION_FLOATING_FUNCTIONS(SARN_ANIMATION_POINTWISE)
 #undef SARN_ANIMATION_POINTWISE
 
     // base ** exponent, as exp(log(base) * exponent): a negative base gives
@@ -304,21 +290,7 @@ struct BehaviorArith {
     static B div_(const B& a, const B& b) { return a / b; }
 #define SARN_ANIMATION_FORWARD(name) \
     static B name##_(const B& b) { return name(b); }
-    SARN_ANIMATION_FORWARD(exp)
-    SARN_ANIMATION_FORWARD(log)
-    SARN_ANIMATION_FORWARD(sqrt)
-    SARN_ANIMATION_FORWARD(sin)
-    SARN_ANIMATION_FORWARD(cos)
-    SARN_ANIMATION_FORWARD(tan)
-    SARN_ANIMATION_FORWARD(asin)
-    SARN_ANIMATION_FORWARD(acos)
-    SARN_ANIMATION_FORWARD(atan)
-    SARN_ANIMATION_FORWARD(sinh)
-    SARN_ANIMATION_FORWARD(cosh)
-    SARN_ANIMATION_FORWARD(tanh)
-    SARN_ANIMATION_FORWARD(asinh)
-    SARN_ANIMATION_FORWARD(acosh)
-    SARN_ANIMATION_FORWARD(atanh)
+    ANIMATION_FLOATING_FUNCTIONS(SARN_ANIMATION_FORWARD)
 #undef SARN_ANIMATION_FORWARD
 };
 } // namespace detail
@@ -350,21 +322,7 @@ struct FloatingOps<Behavior<T>> {
     static B pi() { return B::pi(); }
 #define SARN_ANIMATION_FORWARD(name) \
     static B name(const B& b) { return detail::BehaviorArith<B>::name##_(b); }
-    SARN_ANIMATION_FORWARD(exp)
-    SARN_ANIMATION_FORWARD(log)
-    SARN_ANIMATION_FORWARD(sqrt)
-    SARN_ANIMATION_FORWARD(sin)
-    SARN_ANIMATION_FORWARD(cos)
-    SARN_ANIMATION_FORWARD(tan)
-    SARN_ANIMATION_FORWARD(asin)
-    SARN_ANIMATION_FORWARD(acos)
-    SARN_ANIMATION_FORWARD(atan)
-    SARN_ANIMATION_FORWARD(sinh)
-    SARN_ANIMATION_FORWARD(cosh)
-    SARN_ANIMATION_FORWARD(tanh)
-    SARN_ANIMATION_FORWARD(asinh)
-    SARN_ANIMATION_FORWARD(acosh)
-    SARN_ANIMATION_FORWARD(atanh)
+    ANIMATION_FLOATING_FUNCTIONS(SARN_ANIMATION_FORWARD)
 #undef SARN_ANIMATION_FORWARD
 };
 

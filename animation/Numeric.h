@@ -20,6 +20,12 @@
 #include <cmath>
 #include <cstdint>
 
+// The fifteen elementary functions of the Floating interface, in its order;
+// X(name) once per function.
+#define ANIMATION_FLOATING_FUNCTIONS(X) \
+    X(exp) X(log) X(sqrt) X(sin) X(cos) X(tan) X(asin) X(acos) X(atan) X(sinh) X(cosh) \
+    X(tanh) X(asinh) X(acosh) X(atanh)
+
 namespace animation {
 
 template <class T>
