@@ -55,6 +55,7 @@ public:
 private:
     Region() = default;  // a null handle, only inside nodes
     explicit Region(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
+    static Region combine(Kind k, Region r1, Region r2);
     const Node& node() const;
     std::shared_ptr<const Node> node_;
 };

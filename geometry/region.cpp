@@ -60,26 +60,18 @@ Region Region::Complement(Region r) {
     return Region(make(std::move(n)));
 }
 
-Region Region::Union(Region r1, Region r2) {
-    Node n(Kind::Union);
+Region Region::combine(Kind k, Region r1, Region r2) {
+    Node n(k);
     n.a = std::move(r1);
     n.b = std::move(r2);
     return Region(make(std::move(n)));
 }
 
+Region Region::Union(Region r1, Region r2) { return combine(Kind::Union, std::move(r1), std::move(r2)); }
 Region Region::Intersect(Region r1, Region r2) {
-    Node n(Kind::Intersect);
-    n.a = std::move(r1);
-    n.b = std::move(r2);
-    return Region(make(std::move(n)));
+    return combine(Kind::Intersect, std::move(r1), std::move(r2));
 }
-
-Region Region::Xor(Region r1, Region r2) {
-    Node n(Kind::Xor);
-    n.a = std::move(r1);
-    n.b = std::move(r2);
-    return Region(make(std::move(n)));
-}
+Region Region::Xor(Region r1, Region r2) { return combine(Kind::Xor, std::move(r1), std::move(r2)); }
 
 Region Region::Empty() {
     static const Region empty(make(Node(Kind::Empty)));
