@@ -1,0 +1,90 @@
+#include "reactive/RunLoop.h"
+
+#include <utility>
+
+#include "geometry/Draw.h"
+#include "graphics/Fail.h"
+
+namespace sarn {
+
+namespace detail {
+
+void failUnwritten() {
+    pavo::fail(
+        "Sarn: a behaviour asked for a sample that has not happened yet "
+        "(its value at a sample must not depend on later samples)");
+}
+
+namespace {
+
+RunClock& currentClock() {
+    static RunClock clock = [] { return pavo::timeGetTime(); };
+    return clock;
+}
+
+using Entry = std::pair<Time, Action>;
+
+bool endsTheRun(const pavo::Event& e) {
+    if (e.is<pavo::Closed>()) return true;
+    const pavo::Key* k = e.getIf<pavo::Key>();
+    return k && k->ch == U' ' && k->isDown;
+}
+
+}  // namespace
+
+ScopedRunClock::ScopedRunClock(RunClock clock) : previous_(std::move(currentClock())) {
+    currentClock() = std::move(clock);
+}
+
+ScopedRunClock::~ScopedRunClock() { currentClock() = std::move(previous_); }
+
+WindowUser sampleFeed(EventSource poll, RunClock clock) {
+    auto [stream, write] = makeStream<Entry>();
+    // Both views take their element k from the channel stream's element k,
+    // which is taken from the channel once, when either view first reaches it.
+    Stream<Action> actions(mapValStream<Action, Entry>(
+        [](const Val<Entry>& e) { return Val<Action>(e.get().second); }, stream.head()));
+    Stream<Time> times(
+        mapValStream<Time, Entry>([](const Val<Entry>& e) { return Val<Time>(e.get().first); }, stream.head()));
+    const std::uint32_t t0 = clock();
+    auto feed = [poll = std::move(poll), clock = std::move(clock), write = std::move(write), t0]() {
+        // One clock reading for the whole batch, before anything is drained.
+        const std::uint32_t t = clock();
+        const Time now = w32ToTime(static_cast<std::uint32_t>(t - t0));
+        bool end = false;
+        for (;;) {
+            std::optional<pavo::Event> e = poll();
+            if (!e) break;
+            if (endsTheRun(*e)) {
+                // Whatever is queued behind it stays in the window's queue.
+                end = true;
+                break;
+            }
+            write(Entry(now, std::move(*e)));
+        }
+        write(Entry(now, std::nullopt));
+        return end;
+    };
+    return WindowUser{std::move(actions), std::move(times), std::move(feed)};
+}
+
+void runFrames(const Behavior<pavo::Graphic>& b, WindowUser user, const std::function<void(pavo::Graphic)>& store) {
+    runSamples<pavo::Graphic>(b, std::move(user), [&store](const pavo::Graphic& g) { store(g); });
+}
+
+}  // namespace detail
+
+WindowUser windowUser(const pavo::Window& w) {
+    return detail::sampleFeed([w] { return pavo::maybeGetWindowEvent(w); }, detail::currentClock());
+}
+
+void reactimate(const std::string& title, const Behavior<pavo::Graphic>& b) {
+    pavo::runGraphics([&] {
+        pavo::Window w = pavo::openWindowEx(title, pavo::Point{0, 0}, std::pair{geo::xWin, geo::yWin},
+                                            pavo::drawBufferedGraphic);
+        detail::runFrames(b, windowUser(w), [&w](pavo::Graphic g) { pavo::setGraphic(w, std::move(g)); });
+        pavo::closeWindow(w);
+    });
+}
+
+}  // namespace sarn
