@@ -1,0 +1,77 @@
+// The sarn-demos program's command line: the list of demonstrations, and bad
+// input ending it with a message and status 1 before any window opens.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/child.h"
+
+namespace {
+
+const std::vector<std::string> kNames = {"main1", "main2", "main3",     "main4", "main4book", "main5",
+                                         "main6", "main7", "main8", "main8book", "x"};
+
+sarntest::ChildResult run(std::vector<std::string> args) {
+    args.insert(args.begin(), SARN_DEMOS_EXE);
+    return sarntest::runProgram(args, "", 20);
+}
+
+TEST(DemoLauncher, AloneListsEveryDemonstrationOneLineEach) {
+    const sarntest::ChildResult r = run({});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    std::istringstream in(r.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "usage: sarn-demos NAME [TIME]");
+    std::vector<std::string> listed;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name, first;
+        words >> name >> first;
+        EXPECT_FALSE(first.empty()) << "no description for " << name;
+        listed.push_back(name);
+    }
+    EXPECT_EQ(listed, kNames);
+    // Every window title of an animation appears in its line.
+    for (const char* title : {"\"Animated Shape\"", "\"Animated Text\"", "\"Animated Region\"",
+                              "\"Animated Picture\"", "\"Revolving Ball Behavior\"",
+                              "\"Flashing Ball\"", "\"Lots of Flashing Balls\"",
+                              "\"Kaleidoscope Snapshots\""})
+        EXPECT_NE(r.out.find(title), std::string::npos) << title;
+}
+
+TEST(DemoLauncher, BadInputFailsWithAMessage) {
+    std::string known;
+    for (const std::string& n : kNames) known += (known.empty() ? "" : ", ") + n;
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"nope"}, "unknown demonstration \"nope\"; the known ones are: " + known},
+        {{""}, "unknown demonstration \"\"; the known ones are: " + known},
+        {{"Main1"}, "unknown demonstration \"Main1\"; the known ones are: " + known},
+        {{"main1", "3"}, "main1 takes no argument"},
+        {{"main4book", "0"}, "main4book takes no argument"},
+        {{"main8", "x"}, "main8 takes no argument"},
+        {{"main8book", "abc"}, "main8book: not a time in seconds: \"abc\""},
+        {{"main8book", "1x"}, "main8book: not a time in seconds: \"1x\""},
+        {{"main8book", ""}, "main8book: not a time in seconds: \"\""},
+        {{"main8book", " 1"}, "main8book: not a time in seconds: \" 1\""},
+        {{"x", "nan"}, "x: not a time in seconds: \"nan\""},
+        {{"x", "inf"}, "x: not a time in seconds: \"inf\""},
+        {{"x", "1e40"}, "x: not a time in seconds: \"1e40\""},
+        {{"x", "1", "2"}, "x takes at most one argument, a time in seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const sarntest::ChildResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "sarn-demos: " + c.err + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+} // namespace
