@@ -70,3 +70,5 @@ Behavior<bool> between(const Behavior<T>& x, const std::pair<Behavior<T>, Behavi
 void pong();
 
 }  // namespace sarnex
+
+#include "demos/Scenes.h"

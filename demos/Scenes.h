@@ -8,7 +8,8 @@
 // cball1 and ball1 paint the very same color1, and the ten circling pictures
 // the very same circ. A constant converts to the value it stands for
 // (`const sarn::Behavior<pavo::Color>& c = sarnex::color1;`), gives it with
-// get(), and a behaviour constant applies directly: `sarnex::color1(in)`.
+// `*` or get(), and a behaviour constant applies directly:
+// `sarnex::color1(in)`.
 //
 // Geometry is in inches, origin at the window centre, y up; times are
 // single-precision seconds. A picture scene runs in a window through
@@ -29,11 +30,16 @@ namespace sarnex {
 
 namespace detail {
 
-// A program-wide constant of type T, made by make() on first use.
+// A program-wide constant of type T, made by make() on first use (a
+// function-local static) and handed out by reference ever after. It is used
+// the way the paddle-ball scene's walls and paddle are: where a T is
+// expected, or through `*` and `->`.
 template <class T, const T& (*make)()>
 struct SceneValue {
     using Value = T;
     operator const T&() const { return make(); }
+    const T& operator*() const { return make(); }
+    const T* operator->() const { return &make(); }
     const T& get() const { return make(); }
     // For behaviours and events: the stream on the given input streams.
     template <class... A>
@@ -80,6 +86,7 @@ const sarn::Stream<sarn::Time>& makeTs();
 const std::vector<pavo::Color>& makeStream1();
 const sarn::Behavior<std::int64_t>& makeCounter();
 const std::vector<std::int64_t>& makeStream2();
+const geo::Picture& makePb();
 
 }  // namespace detail
 
@@ -155,5 +162,8 @@ inline constexpr detail::SceneValue<std::vector<pavo::Color>, detail::makeStream
 inline constexpr detail::SceneValue<sarn::Behavior<std::int64_t>, detail::makeCounter> counter{};
 // The first 20 values of counter on (uas, ts).
 inline constexpr detail::SceneValue<std::vector<std::int64_t>, detail::makeStream2> stream2{};
+// Sample 3 of the paddle-ball scene with a ball at 2.0 inches per second, on
+// ticks at the times 0.1, 0.2, 0.3, ...: the ball three steps up the diagonal.
+inline constexpr detail::SceneValue<geo::Picture, detail::makePb> pb{};
 
 }  // namespace sarnex

@@ -1,5 +1,7 @@
 #include "demos/Scenes.h"
 
+#include "demos/SarnEx.h"
+
 #include <optional>
 
 namespace sarnex::detail {
@@ -261,6 +263,14 @@ const Behavior<std::int64_t>& makeCounter() {
 const std::vector<std::int64_t>& makeStream2() {
     static const std::vector<std::int64_t> v = counter(InputStreams(uas, ts)).take(20);
     return v;
+}
+
+const geo::Picture& makePb() {
+    static const geo::Picture p = [] {
+        const InputStreams in(Stream<Action>::constant(std::nullopt), countingFrom(0.1f, 0.2f));
+        return over(over(walls, paddle), pball(2.0f))(in).at(3);
+    }();
+    return p;
 }
 
 }  // namespace sarnex::detail
