@@ -10,6 +10,7 @@
 #include "animation/Animation.h"
 #include "animation/Demos.h"
 #include "describe.h"
+#include "graphics/GlRecord.h"
 #include "graphics/Show.h"
 
 namespace animation {
@@ -165,6 +166,18 @@ TEST(SnapshotSheet, FoldedFromTheLeftOverTheWhiteSheet) {
         at = &at->upper();
     }
     EXPECT_EQ(at->kind(), Picture::Kind::EmptyPic);
+}
+
+// Converted for the frame loop instead of drawn, the sheet ends with the
+// clear of the EmptyPic on top of the fold: a black window.
+TEST(SnapshotSheet, AsAFrameItEndsCleared) {
+    const pavo::Graphic g = picToGraphic(main4book);
+    pavo::GlRecording rec;
+    g.run();
+    const std::vector<pavo::GlCall>& calls = rec.calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.back().name, "glClear");
+    EXPECT_EQ(toString(calls[calls.size() - 2]), "glClearColor(0,0,0,0)");
 }
 
 // ---- kaleidoscopes ----------------------------------------------------------------
