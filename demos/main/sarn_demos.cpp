@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "animation/Demos.h"
+#include "demos/SarnEx.h"
 #include "geometry/Picture.h"
 #include "graphics/Fail.h"
 
@@ -64,6 +65,33 @@ constexpr auto kDemos = std::to_array<Demo>({
     // Add them here, one line each, run through sarnex::test (include
     // "demos/SarnEx.h" above), e.g.
     //   {"pong", "\"Pong!\": ...", [] { sarnex::test(...); }},
+    {"ball3", "a disc under the mouse: white, then red, blue or yellow after R, B or Y",
+     [] { sarnex::test(sarnex::ball3); }},
+    {"pulse1", "a pulsing disc: red, then blue or yellow for good at the first click or key",
+     [] { sarnex::test(sarnex::pulse1); }},
+    {"cball1", "a ball circling the centre: red, blue for good from the first click",
+     [] { sarnex::test(sarnex::cball1); }},
+    {"cball1r", "a ball circling the centre: red and blue in turn at every click (recursion)",
+     [] { sarnex::test(sarnex::cball1r); }},
+    {"cball1h", "a ball circling the centre: red and blue in turn at every click (one switch)",
+     [] { sarnex::test(sarnex::cball1h); }},
+    {"cball2", "a ball circling the centre: red, then blue (click) or yellow (key) for good",
+     [] { sarnex::test(sarnex::cball2); }},
+    {"cball2r", "a ball circling the centre: blue after each click, yellow after each key (recursion)",
+     [] { sarnex::test(sarnex::cball2r); }},
+    {"cball2h", "a ball circling the centre: blue after each click, yellow after each key (one switch)",
+     [] { sarnex::test(sarnex::cball2h); }},
+    {"cball3", "a ball circling the centre: R red, B blue, Y yellow, any other key white",
+     [] { sarnex::test(sarnex::cball3); }},
+    {"cball4", "a ball circling the centre: R red, B blue, Y yellow, other keys keep the colour",
+     [] { sarnex::test(sarnex::cball4); }},
+    {"cball5", "a ball circling the centre: red, blue once the run is 5 seconds old",
+     [] { sarnex::test(sarnex::cball5); }},
+    {"ball1", "the same scene as cball1", [] { sarnex::test(sarnex::ball1); }},
+    {"ball2", "a red ball falling under gravity and bouncing on a floor",
+     [] { sarnex::test(sarnex::ball2); }},
+    {"ball2x", "ball2's bouncing ball, also turning at the window's sides",
+     [] { sarnex::test(sarnex::ball2x); }},
 });
 
 std::string knownNames() {
