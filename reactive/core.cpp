@@ -8,36 +8,77 @@ namespace sarn::detail {
 
 namespace {
 
-struct Teardown {
-    std::vector<RcObj*> queue;
-    bool active = false;
-};
-Teardown& teardown() {
-    static thread_local Teardown t;
-    return t;
+// Objects whose last reference went while another object was being deleted.
+thread_local RcObj* deadHead = nullptr;
+thread_local bool tearingDown = false;
+
+thread_local std::vector<ThunkBase*>* forceStackPtr = nullptr;
+std::vector<ThunkBase*>& forceStack() {
+    if (!forceStackPtr) forceStackPtr = new std::vector<ThunkBase*>();
+    return *forceStackPtr;
 }
 
-std::vector<ThunkBase*>& forceStack() {
-    static thread_local std::vector<ThunkBase*> s;
-    return s;
-}
+// Free lists by size in steps of 16 bytes, up to 512 bytes.
+constexpr std::size_t kStep = 16, kClasses = 32;
+struct FreeBlock {
+    FreeBlock* next;
+};
+thread_local FreeBlock* freeLists[kClasses] = {};
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every object gets its own allocation, so that a use
+// after free is caught.
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
 
 }  // namespace
 
-void RcObj::destroy(RcObj* o) noexcept {
-    Teardown& t = teardown();
-    if (t.active) {
-        t.queue.push_back(o);
+void* RcObj::operator new(std::size_t size) {
+    const std::size_t c = (size + kStep - 1) / kStep;
+    if (!kPooled || c >= kClasses) return ::operator new(size);
+    FreeBlock*& head = freeLists[c];
+    if (FreeBlock* b = head) {
+        head = b->next;
+        return b;
+    }
+    // Carve a slab of blocks of this size; slabs are kept for the program's
+    // life and their blocks reused.
+    constexpr std::size_t kPerSlab = 256;
+    const std::size_t bytes = c * kStep;
+    char* slab = static_cast<char*>(::operator new(bytes * kPerSlab));
+    for (std::size_t i = 1; i < kPerSlab; ++i) {
+        FreeBlock* b = reinterpret_cast<FreeBlock*>(slab + i * bytes);
+        b->next = head;
+        head = b;
+    }
+    return slab;
+}
+
+void RcObj::operator delete(void* p, std::size_t size) noexcept {
+    const std::size_t c = (size + kStep - 1) / kStep;
+    if (!kPooled || c >= kClasses) {
+        ::operator delete(p);
         return;
     }
-    t.active = true;
+    FreeBlock* b = static_cast<FreeBlock*>(p);
+    b->next = freeLists[c];
+    freeLists[c] = b;
+}
+
+void RcObj::destroy(RcObj* o) noexcept {
+    if (tearingDown) {
+        o->nextDead_ = deadHead;
+        deadHead = o;
+        return;
+    }
+    tearingDown = true;
     delete o;
-    while (!t.queue.empty()) {
-        RcObj* p = t.queue.back();
-        t.queue.pop_back();
+    while (RcObj* p = deadHead) {
+        deadHead = p->nextDead_;
         delete p;
     }
-    t.active = false;
+    tearingDown = false;
 }
 
 void force(ThunkBase* t) {

@@ -42,7 +42,10 @@ namespace sarn::detail {
 
 class RcObj {
 public:
-    RcObj() noexcept { ++live_; }
+    RcObj() noexcept {
+        ++live_;
+        ++made_;
+    }
     RcObj(const RcObj&) = delete;
     RcObj& operator=(const RcObj&) = delete;
     virtual ~RcObj() { --live_; }
@@ -50,6 +53,12 @@ public:
     // How many cells, thunks and other engine objects exist: what a long run
     // must keep flat.
     static std::int64_t live() noexcept { return live_; }
+    static std::int64_t made() noexcept { return made_; }
+
+    // Cells and thunks are made and freed at every sample: they come from
+    // per-size free lists rather than the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     void retain() noexcept { ++rc_; }
     void release() noexcept {
@@ -63,7 +72,9 @@ private:
     // at constant stack depth.
     static void destroy(RcObj* o) noexcept;
     std::uint32_t rc_ = 0;
+    RcObj* nextDead_ = nullptr;  // link in the queue of objects to delete
     static inline thread_local std::int64_t live_ = 0;
+    static inline thread_local std::int64_t made_ = 0;
 };
 
 template <class T>

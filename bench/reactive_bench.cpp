@@ -1,0 +1,102 @@
+// Samples a paddle-ball-sized scene offline: two integral/stepAccum pairs with
+// `when` bounce tests, the mouse, and a five-region picture, read at every
+// tick. Reports nanoseconds per sample and the peak resident memory after
+// 10^4 and after 10^6 samples (one process: flat memory means the second
+// figure is barely above the first).
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "reactive/Sarn.h"
+
+using namespace sarn;
+
+namespace {
+
+// shared = true computes each ball position once for all its readers (the
+// picture and both bounce tests); false once per reader, as written.
+Behavior<geo::Picture> scene(float v, bool shared) {
+    Behavior<float> mx = mouse.first;
+    Behavior<float> x{0.0f}, y{0.0f};
+    Behavior<float> xvel = fixB<float>([&](const Behavior<float>& self) {
+        x = shared ? memoB(integral(self)) : integral(self);
+        return stepAccum(v, when((x > 2.0f) || (x < -2.0f)) >> negate);
+    });
+    Behavior<float> yvel = fixB<float>([&](const Behavior<float>& self) {
+        y = shared ? memoB(integral(self)) : integral(self);
+        Behavior<bool> band = (y > -2.0f) && (y < -1.5f) && (mx > x - 0.25f) && (mx < x + 0.25f);
+        return stepAccum(v, when((y > 1.5f) || band) >> negate);
+    });
+    (void)xvel;
+    (void)yvel;
+    Behavior<geo::Picture> walls = over(over(paint(blue, translate({0.0f, 1.7f}, rec(4.4f, 0.05f))),
+                                             paint(blue, translate({-2.2f, 0.0f}, rec(0.05f, 3.4f)))),
+                                        paint(blue, translate({2.2f, 0.0f}, rec(0.05f, 3.4f))));
+    Behavior<geo::Picture> paddle = paint(red, translate({mx, -1.7f}, rec(0.5f, 0.05f)));
+    Behavior<geo::Picture> ball = paint(yellow, translate({x, y}, ell(0.2f, 0.2f)));
+    return over(over(walls, paddle), ball);
+}
+
+// Ticks at k/100 s; every 10th sample is a mouse move, which shares the time
+// of the tick after it, as in a run loop's batch.
+InputStreams input() {
+    std::size_t i = 0, j = 0;
+    return InputStreams(Stream<Action>::generate([i]() mutable -> std::optional<Action> {
+                            std::size_t k = i++;
+                            if (k % 10 == 0)
+                                return Action(pavo::Event(pavo::MouseMove{{300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 420}}));
+                            return Action();
+                        }),
+                        Stream<Time>::generate([j]() mutable -> std::optional<Time> {
+                            std::size_t k = j++;
+                            return static_cast<Time>(k - (k % 10 == 0 ? 0 : 0)) / 100.0f;
+                        }));
+}
+
+int regions(const geo::Picture& p) {
+    switch (p.kind()) {
+    case geo::Picture::Kind::Region: return 1;
+    case geo::Picture::Kind::Over: return regions(p.upper()) + regions(p.lower());
+    default: return 0;
+    }
+}
+
+long peakKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t counts[] = {10000, 1000000};
+    if (argc > 1) counts[1] = std::strtoull(argv[1], nullptr, 10);
+    for (bool shared : {false, true})
+    for (std::size_t n : counts) {
+        Behavior<geo::Picture> b = scene(1.0f, shared);
+        MemoCounts m0 = memoCounts();
+        const std::int64_t made0 = detail::RcObj::made();
+        auto start = std::chrono::steady_clock::now();
+        long painted = 0;
+        {
+            // The frames: the scene's picture at every tick.
+            Reader<Occ<geo::Picture>> frames(snapshot_(sample, b)(input()));
+            for (std::size_t k = 0; k < n; ++k) {
+                frames.next();
+                const Occ<geo::Picture>& f = frames.value();
+                if (f) painted += regions(f->get());
+            }
+        }
+        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                    static_cast<double>(n);
+        std::printf("%s %8zu samples: %7.1f ns per sample, peak RSS %6ld kB, %ld regions drawn, %llu cache misses, %.1f "
+                    "cells and thunks per sample\n",
+                    shared ? "positions shared:  " : "positions per use:", n, ns, peakKb(), painted, static_cast<unsigned long long>(memoCounts().misses - m0.misses),
+                    static_cast<double>(detail::RcObj::made() - made0) / static_cast<double>(n));
+    }
+    return 0;
+}
