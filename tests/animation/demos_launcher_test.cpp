@@ -2,6 +2,7 @@
 // input ending it with a message and status 1 before any window opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 
 namespace {
 
-const std::vector<std::string> kNames = {"main1", "main2", "main3",     "main4", "main4book", "main5",
+// The time-based demonstrations, listed first; the reactive scenes follow.
+const std::vector<std::string> kNames = {"main1", "main2", "main3", "main4",     "main4book", "main5",
                                          "main6", "main7", "main8", "main8book", "x"};
 
 sarntest::ChildResult run(std::vector<std::string> args) {
@@ -18,23 +20,33 @@ sarntest::ChildResult run(std::vector<std::string> args) {
     return sarntest::runProgram(args, "", 20);
 }
 
-TEST(DemoLauncher, AloneListsEveryDemonstrationOneLineEach) {
-    const sarntest::ChildResult r = run({});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "");
-    std::istringstream in(r.out);
+// The names in the listing, in order, each checked for a description.
+std::vector<std::string> listedNames(const std::string& listing) {
+    std::istringstream in(listing);
     std::string line;
-    ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "usage: sarn-demos NAME [TIME]");
-    std::vector<std::string> listed;
+    std::getline(in, line);  // the usage line
+    std::vector<std::string> names;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string name, first;
         words >> name >> first;
         EXPECT_FALSE(first.empty()) << "no description for " << name;
-        listed.push_back(name);
+        names.push_back(name);
     }
-    EXPECT_EQ(listed, kNames);
+    return names;
+}
+
+TEST(DemoLauncher, AloneListsEveryDemonstrationOneLineEach) {
+    const sarntest::ChildResult r = run({});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.out.substr(0, r.out.find('\n')), "usage: sarn-demos NAME [TIME]");
+    const std::vector<std::string> listed = listedNames(r.out);
+    ASSERT_GE(listed.size(), kNames.size());
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + kNames.size()), kNames);
+    std::vector<std::string> sorted = listed;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name twice";
     // Every window title of an animation appears in its line.
     for (const char* title : {"\"Animated Shape\"", "\"Animated Text\"", "\"Animated Region\"",
                               "\"Animated Picture\"", "\"Revolving Ball Behavior\"",
@@ -44,8 +56,9 @@ TEST(DemoLauncher, AloneListsEveryDemonstrationOneLineEach) {
 }
 
 TEST(DemoLauncher, BadInputFailsWithAMessage) {
+    // The unknown-name message lists every name, in the listing's order.
     std::string known;
-    for (const std::string& n : kNames) known += (known.empty() ? "" : ", ") + n;
+    for (const std::string& n : listedNames(run({}).out)) known += (known.empty() ? "" : ", ") + n;
     struct Case {
         std::vector<std::string> args;
         std::string err;
