@@ -147,7 +147,8 @@ const Behavior<Picture>& kaleido2Value() {
 }
 
 const Picture& wbgValue() {
-    static const Picture p = Picture::Region(pavo::White, Region::Shape(Shape::Rectangle(6.0f, 5.0f)));
+    static const Picture p =
+        Picture::Region(pavo::White, Region::Shape(Shape::Rectangle(6.0f, 5.0f)));
     return p;
 }
 
@@ -199,8 +200,9 @@ void main2() {
 }
 
 void main3() {
-    animate("Animated Region",
-            [](Time t) { return pavo::withColor(pavo::Yellow, regionToGraphic(revolvingBall(t))); });
+    animate("Animated Region", [](Time t) {
+        return pavo::withColor(pavo::Yellow, regionToGraphic(revolvingBall(t)));
+    });
 }
 
 void main4() {

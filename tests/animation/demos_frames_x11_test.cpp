@@ -107,9 +107,9 @@ std::string exactly(const std::string& title) {
 // leave the key held (and the next press a repeat, never reported): the
 // release is therefore sent again on its own.
 void pressSpace(const std::string& title) {
-    sarntest::runProgram(
-        {"/usr/bin/xdotool", "search", "--name", exactly(title), "windowfocus", "--sync", "key", "space"},
-        "", 20);
+    sarntest::runProgram({"/usr/bin/xdotool", "search", "--name", exactly(title), "windowfocus",
+                          "--sync", "key", "space"},
+                         "", 20);
     sarntest::runProgram({"/usr/bin/xdotool", "keyup", "space"}, "", 20);
 }
 
@@ -122,7 +122,8 @@ std::map<std::uint32_t, int> colourCounts(const Image& img) {
 TEST(DemoFrames, FlashingBallStartsYellowAtTheTop) {
     FrozenDemo demo(main6);
     Image img;
-    ASSERT_TRUE(grab("Flashing Ball", &img, [](const Image& i) { return i.at(300, 150) != kBlack; }))
+    ASSERT_TRUE(
+        grab("Flashing Ball", &img, [](const Image& i) { return i.at(300, 150) != kBlack; }))
         << "no ball at (300, 150)";
     EXPECT_EQ(img.at(300, 150), kYellow);
     EXPECT_EQ(img.at(300, 250), kBlack) << "the centre";

@@ -12,8 +12,9 @@
 namespace {
 
 // The time-based demonstrations, listed first; the reactive scenes follow.
-const std::vector<std::string> kNames = {"main1", "main2", "main3", "main4",     "main4book", "main5",
-                                         "main6", "main7", "main8", "main8book", "x"};
+const std::vector<std::string> kNames = {"main1", "main2", "main3",     "main4",
+                                         "main4book", "main5", "main6", "main7",
+                                         "main8", "main8book", "x"};
 
 sarntest::ChildResult run(std::vector<std::string> args) {
     args.insert(args.begin(), SARN_DEMOS_EXE);

@@ -221,8 +221,8 @@ TEST(Kaleidoscope, CopiesAtTheStartTurnedByTheirAnglesInTheirColours) {
             const std::vector<InchPoint>& vs = polygonOf(copies[k]);
             ASSERT_EQ(vs.size(), base.size());
             for (std::size_t j = 0; j < vs.size(); ++j) {
-                const InchPoint unswayed = rotate(f.angles[k], f.n == 6 ? kaleidoVertex1(f.angles[j])(0)
-                                                                         : kaleidoVertex2(f.angles[j])(0));
+                const VertexFunction vertex = f.n == 6 ? kaleidoVertex1 : kaleidoVertex2;
+                const InchPoint unswayed = rotate(f.angles[k], vertex(f.angles[j])(0));
                 EXPECT_EQ(vs[j], rotate(0.0f, unswayed)) << j;
             }
         }
@@ -236,7 +236,8 @@ void expectNear(InchPoint got, InchPoint want) {
 
 TEST(Kaleidoscope, PolygonsAtTheStart) {
     const std::vector<InchPoint> one = polygonOf(chain(kaleido1(0))[0]);
-    const InchPoint want1[] = {{2, 0}, {0, 1.7321f}, {1, 1.7321f}, {2, 0}, {-1, 1.7321f}, {0, 1.7321f}};
+    const InchPoint want1[] = {{2, 0},  {0, 1.7321f},  {1, 1.7321f},
+                               {2, 0}, {-1, 1.7321f}, {0, 1.7321f}};
     ASSERT_EQ(one.size(), 6u);
     for (int j = 0; j < 6; ++j) expectNear(one[j], want1[j]);
 
@@ -245,7 +246,8 @@ TEST(Kaleidoscope, PolygonsAtTheStart) {
     EXPECT_EQ(two[0], (InchPoint{0.0f, 2.0f}));
     expectNear(two[3], {1.8947f, 1.0f});
     const float a = 4.1887903f;  // vertex 6: (2 |sin(a a)|, 2 |cos a|)
-    EXPECT_EQ(two[6], (InchPoint{2.0f * std::fabs(std::sin(a * a)), 2.0f * std::fabs(std::cos(a))}));
+    EXPECT_EQ(two[6],
+              (InchPoint{2.0f * std::fabs(std::sin(a * a)), 2.0f * std::fabs(std::cos(a))}));
 }
 
 TEST(Kaleidoscope, VertexFunctionsStepByStep) {
@@ -255,11 +257,11 @@ TEST(Kaleidoscope, VertexFunctionsStepByStep) {
         SCOPED_TRACE(x);
         const float s1 = x * (u + 1.0f);
         const float sn = std::sin(s1), cs = std::cos(s1);
-        EXPECT_EQ(kaleidoVertex1(x)(t),
-                  (InchPoint{2.0f * std::cos((x * cs) + s1), 2.0f * std::fabs(std::sin((u * sn) - s1))}));
+        EXPECT_EQ(kaleidoVertex1(x)(t), (InchPoint{2.0f * std::cos((x * cs) + s1),
+                                                   2.0f * std::fabs(std::sin((u * sn) - s1))}));
         const float s2 = x + (u * std::sin(x * u));
-        EXPECT_EQ(kaleidoVertex2(x)(t),
-                  (InchPoint{2.0f * std::fabs(std::sin((x * s2) + u)), 2.0f * std::fabs(std::cos(s2 + u))}));
+        EXPECT_EQ(kaleidoVertex2(x)(t), (InchPoint{2.0f * std::fabs(std::sin((x * s2) + u)),
+                                                   2.0f * std::fabs(std::cos(s2 + u))}));
     }
 }
 
