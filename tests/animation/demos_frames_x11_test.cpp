@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "animation/Animation.h"
@@ -32,15 +33,21 @@ constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, 
                         kRed = 0xFF0000, kMagenta = 0xFF00FF, kYellow = 0xFFFF00,
                         kWhite = 0xFFFFFF;
 
-// Runs `demo` in a child process whose frame clock never moves.
+// Runs `demo` in a child process whose frame clock stands still `ms`
+// milliseconds after the loop's start reading, so every frame shows that time.
 struct FrozenDemo {
     pid_t pid = -1;
-    explicit FrozenDemo(void (*demo)()) {
+    explicit FrozenDemo(void (*demo)(), std::uint32_t ms = 0) {
         std::fflush(nullptr);
         pid = fork();
         if (pid == 0) {
             try {
-                detail::ScopedFrameClock clock([] { return std::uint32_t{1000}; });
+                bool started = false;
+                detail::ScopedFrameClock clock([&started, ms] {
+                    const std::uint32_t reading = started ? 1000 + ms : 1000;
+                    started = true;
+                    return reading;
+                });
                 demo();
             } catch (...) {
                 _exit(2);
@@ -117,6 +124,38 @@ std::map<std::uint32_t, int> colourCounts(const Image& img) {
     std::map<std::uint32_t, int> n;
     for (std::uint32_t c : img.rgb) ++n[c];
     return n;
+}
+
+// Runs the demonstration frozen at `ms`, checks the pixels, and ends it with
+// the close request.
+void expectFrame(void (*demo)(), std::uint32_t ms, const std::string& title,
+                 std::vector<std::pair<std::pair<int, int>, std::uint32_t>> pixels) {
+    FrozenDemo running(demo, ms);
+    Image img;
+    ASSERT_TRUE(grab(title, &img, [&](const Image& i) {
+        return i.at(pixels[0].first.first, pixels[0].first.second) != kBlack;
+    })) << title;
+    for (const auto& [at, colour] : pixels)
+        EXPECT_EQ(img.at(at.first, at.second), colour)
+            << title << " at (" << at.first << ", " << at.second << ")";
+    EXPECT_TRUE(sarntest::x11::requestClose(title));
+    EXPECT_EQ(running.finish(), 0);
+}
+
+TEST(DemoFrames, ShapesRegionsAndPictures) {
+    // t = 0.785: the rubber ball nearly a circle of 0.707 inch.
+    expectFrame(main1, 785, "Animated Shape",
+                {{{300, 250}, kBlue}, {{360, 250}, kBlue}, {{300, 190}, kBlue},
+                 {{380, 250}, kBlack}, {{300, 170}, kBlack}});
+    // t = 1.571: the ball a quarter turn on, right of the centre.
+    expectFrame(main3, 1571, "Animated Region",
+                {{{400, 250}, kYellow}, {{300, 150}, kBlack}, {{300, 250}, kBlack}});
+    // t = 0.1: the ball overlaps the top of the narrow ellipse, which covers it.
+    expectFrame(main4, 100, "Animated Picture",
+                {{{300, 160}, kRed}, {{325, 150}, kYellow}, {{300, 300}, kRed},
+                 {{300, 250}, kRed}, {{450, 250}, kBlack}});
+    expectFrame(main5, 0, "Revolving Ball Behavior",
+                {{{300, 150}, kRed}, {{300, 250}, kBlack}});
 }
 
 TEST(DemoFrames, FlashingBallStartsYellowAtTheTop) {
