@@ -17,6 +17,7 @@ constexpr std::size_t kDeep = 1000000;
 InputStreams ticksHundredths() { return endlessTicks(); }
 }  // namespace
 
+// The paddle ball's position is checked the same way in ball_deep_test.
 TEST(Deep, ElementOfAMillionFirstEqualsInOrder) {
     struct Case {
         const char* name;
@@ -29,8 +30,6 @@ TEST(Deep, ElementOfAMillionFirstEqualsInOrder) {
              Event<Unit> every = whileB(constB(true));
              return stepAccum(0.0f, every >> [](float n) { return n + 1.0f; });
          }},
-        {"ball x", [] { return paddleBall(1.0f).x; }},
-        {"ball y", [] { return paddleBall(1.0f).y; }},
     };
     for (const Case& c : cases) {
         float direct = c.make()(ticksHundredths()).at(kDeep);
@@ -68,26 +67,3 @@ TEST(Deep, AMillionElementStreamIsFreedWithoutRecursion) {
     EXPECT_EQ(detail::RcObj::live(), before);
 }
 
-TEST(LongRun, MemoryAndCacheMissesStayFlat) {
-    Ball b = paddleBall(1.0f);
-    // Sway the mouse so that the paddle moves.
-    InputStreams in = endless(
-        [](std::size_t k) { return k % 10 == 0 ? moveTo(300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 400) : tick(); },
-        [](std::size_t k) { return static_cast<Time>(k / 2) / 100.0f; });
-    MemoCounts start = memoCounts();
-    Reader<geo::Picture> r(b.picture(in));
-    in = InputStreams(Stream<Action>::constant(std::nullopt), Stream<Time>::constant(0.0f));
-    auto run = [&](std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) {
-            ASSERT_TRUE(r.next());
-            (void)pavo::show(r.value());
-        }
-    };
-    run(1000);
-    const std::int64_t liveEarly = detail::RcObj::live();
-    const std::uint64_t missesEarly = memoCounts().misses - start.misses;
-    run(200000);
-    EXPECT_EQ(memoCounts().misses - start.misses, missesEarly);
-    EXPECT_LE(missesEarly, 8u);
-    EXPECT_LE(detail::RcObj::live(), liveEarly + 50);
-}

@@ -174,3 +174,21 @@ TEST(Switch, FailuresOnFiniteInput) {
         EXPECT_TRUE(r.err.ends_with(c.what)) << c.name << ": " << r.err;
     }
 }
+
+TEST(Memo, Memo1CallsTheFunctionOncePerInputObject) {
+    int calls = 0;
+    auto f = memo1<float>([&calls](const InputStreams& i) {
+        ++calls;
+        return sarn::time(i);
+    });
+    InputStreams i1 = ticksAt({1, 2});
+    InputStreams i2 = ticksAt({1, 2});
+    Stream<float> a = f(i1);
+    auto g = f;  // copies share the cache
+    EXPECT_TRUE(g(i1).sameAs(a));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(f(i2).take(2), a.take(2));
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(f(i1).sameAs(a));
+    EXPECT_EQ(calls, 3);
+}
