@@ -1,11 +1,30 @@
 #include "demos/SarnEx.h"
 
+#include <memory>
+
 #include "animation/Graphics.h"
 #include "reactive/RunLoop.h"
 
 namespace sarnex {
 
 using namespace sarn;
+
+namespace {
+
+// A behaviour defined through itself, as fixB does it, except that the
+// reference the definition receives does not own the behaviour: it is
+// applied only while the behaviour itself is being applied (inside its own
+// event), so a ball that nobody holds any more is freed, not kept alive by a
+// cycle. Readers outside the definition must hold the result itself.
+template <class T, class F>
+Behavior<T> selfDefined(F def) {
+    auto self = std::make_shared<sarn::detail::SelfNode<T>>();
+    Behavior<T> result = def(Behavior<T>(std::shared_ptr<const sarn::detail::Node<T>>(self)));
+    self->self = result.node();
+    return result;
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -31,23 +50,23 @@ void test(const Behavior<geo::Picture>& b) { reactimate("SARN Test", lift1(anima
 Behavior<geo::Picture> pball(float v) {
     const Behavior<float>& mx = mouse.first;
     // Each position is the integral of its velocity, and each velocity turns
-    // on a test of the position: the velocity is defined through itself, one
+    // on a test of that position: a velocity is defined through itself, one
     // sample late, which is what lets every sample follow from the one before.
-    Behavior<float> x = 0.0f;
-    Behavior<float> y = 0.0f;
-    Behavior<float> xvel = fixB<float>([&](const Behavior<float>& xvel) {
-        x = integral(xvel);
+    Behavior<float> xvel = selfDefined<float>([v](const Behavior<float>& xvel) {
+        Behavior<float> x = integral(xvel);
         Event<Unit> xbounce = when((x > 2.0f) || (x < -2.0f));
         return stepAccum(v, xbounce >> negate);
     });
-    Behavior<float> yvel = fixB<float>([&](const Behavior<float>& yvel) {
-        y = integral(yvel);
+    Behavior<float> x = integral(xvel);
+    Behavior<float> yvel = selfDefined<float>([v, &mx, &x](const Behavior<float>& yvel) {
+        Behavior<float> y = integral(yvel);
         // The top bar, or the paddle band with the paddle's centre near the
         // ball's: centres only, the ball's radius is not counted.
         Event<Unit> ybounce =
             when((y > 1.5f) || ((y > -2.0f) && (y < -1.5f) && (mx > x - 0.25f) && (mx < x + 0.25f)));
         return stepAccum(v, ybounce >> negate);
     });
+    Behavior<float> y = integral(yvel);
     return paint(yellow, translate({x, y}, ell(0.2f, 0.2f)));
 }
 

@@ -96,6 +96,7 @@ struct Program {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         int status = 0;
         while (Clock::now() < end) {
+            drain();  // a full pipe would keep it from ending
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
                 drain();
