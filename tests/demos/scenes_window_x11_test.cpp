@@ -1,0 +1,161 @@
+// A reactive scene in a real window: ball3's disc under the pointer from the
+// first frame, recoloured by typed characters, following the pointer, and
+// ended by the space bar.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "demos/SarnEx.h"
+#include "support/child.h"
+#include "ximage.h"
+#include "xwindows.h"
+
+namespace {
+
+using sarntest::x11::Image;
+using Clock = std::chrono::steady_clock;
+
+const std::string kTitle = "SARN Test";
+constexpr std::uint32_t kBlue = 0x0000FF, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
+
+int xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    return sarntest::runProgram(args, "", 20).exitCode;
+}
+
+std::string xdotoolOutput(std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    return sarntest::runProgram(args, "", 20).out;
+}
+
+// The scene running through sarnex::test in a child process.
+struct Scene {
+    pid_t pid = -1;
+    explicit Scene(void (*run)()) {
+        std::fflush(nullptr);
+        pid = fork();
+        if (pid == 0) {
+            try {
+                run();
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+    }
+    ~Scene() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // The exit status once the child has ended; -1 if it still runs after
+    // `seconds` or was killed.
+    int finish(double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        int status = 0;
+        while (Clock::now() < end) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+};
+
+// Where the pixels of one colour are: how many, and their mean position.
+struct Span {
+    int count = 0;
+    double centreX = 0, centreY = 0;
+};
+Span spanOf(const Image& img, std::uint32_t colour) {
+    Span s;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.at(x, y) == colour) {
+                ++s.count;
+                s.centreX += x;
+                s.centreY += y;
+            }
+    if (s.count) {
+        s.centreX /= s.count;
+        s.centreY /= s.count;
+    }
+    return s;
+}
+
+// The window's picture once `ready` holds for it, within 30 s.
+bool grab(Image* img, const std::function<bool(const Image&)>& ready) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        if (sarntest::x11::grabWindow(kTitle, img) && img->width == 600 && img->height == 500 && ready(*img))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// A disc of radius 0.2 inch: 20 pixels.
+bool isDisc(const Span& s) { return s.count > 1000 && s.count < 1500; }
+
+TEST(SceneWindow, Ball3FollowsThePointerAndTakesItsColourFromKeys) {
+    // Placed before the window opens: the first report already puts the disc
+    // under the pointer.
+    ASSERT_EQ(xdotool({"mousemove", "400", "300"}), 0);
+    Scene scene([] { sarnex::test(sarnex::ball3); });
+    Image img;
+    ASSERT_TRUE(grab(&img, [](const Image& i) { return isDisc(spanOf(i, kWhite)); }));
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(sarntest::x11::windowPosition(kTitle, &wx, &wy));
+    Span disc = spanOf(img, kWhite);
+    EXPECT_NEAR(disc.centreX, 400 - wx, 1.0);
+    EXPECT_NEAR(disc.centreY, 300 - wy, 1.0);
+    EXPECT_NEAR(disc.count, 3.14159 * 20 * 20, 100);
+
+    const std::string id = xdotoolOutput({"search", "--name", "^SARN Test$"});
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(xdotool({"windowfocus", "--sync", id.substr(0, id.find('\n'))}), 0);
+
+    // B turns it blue; another character keeps blue; Y turns it yellow.
+    ASSERT_EQ(xdotool({"type", "B"}), 0);
+    ASSERT_TRUE(grab(&img, [](const Image& i) { return isDisc(spanOf(i, kBlue)); }));
+    EXPECT_EQ(spanOf(img, kWhite).count, 0);
+    ASSERT_EQ(xdotool({"type", "z"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(grab(&img, [](const Image&) { return true; }));
+    EXPECT_TRUE(isDisc(spanOf(img, kBlue)));
+    EXPECT_EQ(spanOf(img, kWhite).count, 0);
+    ASSERT_EQ(xdotool({"type", "Y"}), 0);
+    ASSERT_TRUE(grab(&img, [](const Image& i) { return isDisc(spanOf(i, kYellow)); }));
+
+    // The disc follows the pointer.
+    ASSERT_EQ(xdotool({"mousemove", "250", "200"}), 0);
+    ASSERT_TRUE(grab(&img, [wx](const Image& i) {
+        const Span s = spanOf(i, kYellow);
+        return isDisc(s) && s.centreX < 300 - wx;
+    }));
+    disc = spanOf(img, kYellow);
+    EXPECT_NEAR(disc.centreX, 250 - wx, 1.0);
+    EXPECT_NEAR(disc.centreY, 200 - wy, 1.0);
+
+    // The space bar ends the run; it never reaches the colour.
+    ASSERT_EQ(xdotool({"keydown", "space"}), 0);
+    const int status = scene.finish(10);
+    xdotool({"keyup", "space"});
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
+}
+
+}  // namespace
