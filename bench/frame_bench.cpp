@@ -32,7 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 long peakRssKb() {
     rusage ru{};
@@ -45,8 +47,8 @@ sarn::Behavior<pavo::Graphic> sceneGraphics() {
 }
 
 void windowRun(long frames) {
-    pavo::Window w = pavo::openWindowEx("Frame Bench", pavo::Point{0, 0}, std::pair{geo::xWin, geo::yWin},
-                                        pavo::drawBufferedGraphic);
+    pavo::Window w = pavo::openWindowEx("Frame Bench", pavo::Point{0, 0},
+                                        std::pair{geo::xWin, geo::yWin}, pavo::drawBufferedGraphic);
     // What a poll costs when there is nothing to draw and nothing queued.
     while (pavo::maybeGetWindowEvent(w)) {
     }
@@ -67,24 +69,26 @@ void windowRun(long frames) {
         return end;
     };
     Clock::time_point start = Clock::now();
-    sarn::detail::runFrames(sceneGraphics(), std::move(user), [&](pavo::Graphic g) {
-        Clock::time_point s = Clock::now();
-        sampleTime += std::chrono::duration<double>(s - fed).count();
-        pavo::setGraphic(w, std::move(g));
-        storeTime += since(s);
-        // Ends the run once enough frames are stored: the space press is
-        // taken by the feed after this frame is drawn.
-        if (++n == frames) w.eventsChan->push(pavo::Event(pavo::Key{U' ', true}));
-    });
+    sarn::detail::runUntilQuit<pavo::Graphic>(
+        sceneGraphics(), std::move(user), [&](const pavo::Graphic& g) {
+            Clock::time_point s = Clock::now();
+            sampleTime += std::chrono::duration<double>(s - fed).count();
+            pavo::setGraphic(w, g);
+            storeTime += since(s);
+            // Ends the run once enough frames are stored: the space press is
+            // taken by the feed after this frame is drawn.
+            if (++n == frames) w.eventsChan->push(pavo::Event(pavo::Key{U' ', true}));
+        });
     const double total = since(start);
     pavo::closeWindow(w);
     const double perFrame = total / static_cast<double>(n);
     std::printf("window: %ld frames in %.3f s: %.3f ms per frame\n", n, total, perFrame * 1e3);
     std::printf("window: idle poll (the sleep and one event poll): %.3f ms\n", idle * 1e3);
     std::printf("window: work per frame besides the sleep: %.3f ms\n", (perFrame - idle) * 1e3);
-    std::printf("window: of which sampling and picToGraphic %.4f ms, setGraphic %.4f ms, "
-                "the rest drawing, swapping and polling\n",
-                sampleTime / static_cast<double>(n) * 1e3, storeTime / static_cast<double>(n) * 1e3);
+    std::printf(
+        "window: of which sampling and picToGraphic %.4f ms, setGraphic %.4f ms, "
+        "the rest drawing, swapping and polling\n",
+        sampleTime / static_cast<double>(n) * 1e3, storeTime / static_cast<double>(n) * 1e3);
 }
 
 void offlineRun(long samples) {
@@ -109,21 +113,22 @@ void offlineRun(long samples) {
     const long rssBefore = peakRssKb();
     long rssAtTenth = 0;
     Clock::time_point start = Clock::now();
-    sarn::detail::runFrames(sceneGraphics(), sarn::detail::sampleFeed(poll, clock), [&](pavo::Graphic) {
-        ++frames;
-        if (frames == targetFrames / 10) {
-            liveAtTenth = sarn::detail::RcObj::live();
-            rssAtTenth = peakRssKb();
-        }
-        if (frames == targetFrames) liveAtEnd = sarn::detail::RcObj::live();
-    });
+    sarn::detail::runUntilQuit<pavo::Graphic>(
+        sceneGraphics(), sarn::detail::sampleFeed(poll, clock), [&](const pavo::Graphic&) {
+            ++frames;
+            if (frames == targetFrames / 10) {
+                liveAtTenth = sarn::detail::RcObj::live();
+                rssAtTenth = peakRssKb();
+            }
+            if (frames == targetFrames) liveAtEnd = sarn::detail::RcObj::live();
+        });
     const double total = since(start);
-    std::printf("offline: %ld frames (%ld batches) in %.3f s: %.3f us per frame\n", frames, batch, total,
-                total / static_cast<double>(frames) * 1e6);
+    std::printf("offline: %ld frames (%ld batches) in %.3f s: %.3f us per frame\n", frames, batch,
+                total, total / static_cast<double>(frames) * 1e6);
     std::printf("offline: live stream objects at a tenth of the run %lld, at the end %lld\n",
                 static_cast<long long>(liveAtTenth), static_cast<long long>(liveAtEnd));
-    std::printf("offline: peak RSS before %ld KB, at a tenth %ld KB, at the end %ld KB\n", rssBefore, rssAtTenth,
-                peakRssKb());
+    std::printf("offline: peak RSS before %ld KB, at a tenth %ld KB, at the end %ld KB\n",
+                rssBefore, rssAtTenth, peakRssKb());
 }
 
 }  // namespace

@@ -39,13 +39,16 @@ const Behavior<geo::Picture>& wallsValue() {
 }
 
 const Behavior<geo::Picture>& paddleValue() {
-    static const Behavior<geo::Picture> b = paint(red, translate({mouse.first, -1.7f}, rec(0.5f, 0.05f)));
+    static const Behavior<geo::Picture> b =
+        paint(red, translate({mouse.first, -1.7f}, rec(0.5f, 0.05f)));
     return b;
 }
 
 }  // namespace detail
 
-void test(const Behavior<geo::Picture>& b) { reactimate("SARN Test", lift1(animation::picToGraphic, b)); }
+void test(const Behavior<geo::Picture>& b) {
+    reactimate("SARN Test", lift1(animation::picToGraphic, b));
+}
 
 Behavior<geo::Picture> pball(float v) {
     const Behavior<float>& mx = mouse.first;
@@ -62,8 +65,8 @@ Behavior<geo::Picture> pball(float v) {
         Behavior<float> y = integral(yvel);
         // The top bar, or the paddle band with the paddle's centre near the
         // ball's: centres only, the ball's radius is not counted.
-        Event<Unit> ybounce =
-            when((y > 1.5f) || ((y > -2.0f) && (y < -1.5f) && (mx > x - 0.25f) && (mx < x + 0.25f)));
+        Event<Unit> ybounce = when(
+            (y > 1.5f) || ((y > -2.0f) && (y < -1.5f) && (mx > x - 0.25f) && (mx < x + 0.25f)));
         return stepAccum(v, ybounce >> negate);
     });
     Behavior<float> y = integral(yvel);

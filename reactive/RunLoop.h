@@ -132,38 +132,46 @@ using EventSource = std::function<std::optional<pavo::Event>()>;
 // drains `poll` and reads `clock`.
 WindowUser sampleFeed(EventSource poll, RunClock clock);
 
-// The loop of reactimate without the window: runs `feed` once, then, unless
-// it asked for the end, walks b's frames over the streams (the Tick samples'
-// values, in order), handing each to `store` and running `feed` after it,
-// until a feed asks for the end. The InputStreams object is made here and
-// let go as soon as b has been applied, so that only the streams' current
-// positions stay alive.
-void runFrames(const Behavior<pavo::Graphic>& b, WindowUser user, const std::function<void(pavo::Graphic)>& store);
+// Takes events from `poll` and writes each until the queue is found empty
+// (false) or Closed or a space press comes, which is not written (true: the
+// run must end).
+bool drainEvents(const EventSource& poll, const std::function<void(pavo::Event)>& write);
 
-// The same walk over a behaviour of any type: `store` gets each Tick's value.
+// reactimate's walk without the window (steps 2 to 5): runs the feed once,
+// then, unless it asked for the end, walks b's frame stream (at every Tick,
+// b's value at that sample), handing each value to `store` and running the
+// feed after it, until a feed asks for the end. The InputStreams object is
+// made here and let go as soon as b has been applied, so that only the
+// streams' current positions stay alive; b is applied only if the first feed
+// lets the run go on.
 template <class T>
-void runSamples(const Behavior<T>& b, WindowUser user, const std::function<void(const T&)>& store);
+void runUntilQuit(const Behavior<T>& b, WindowUser user,
+                  const std::function<void(const T&)>& store);
+
+// One element of the frame stream: nothing for a sample that carries a window
+// event; at a Tick, its value stored and the next batch fed. True when the
+// run must end.
+template <class T>
+bool drawSample(const Occ<T>& frame, WindowUser& user, const std::function<void(const T&)>& store) {
+    if (!frame) return false;
+    store(frame->get());
+    return user.feedSamples();
+}
 
 }  // namespace detail
 
 template <class T>
-void detail::runSamples(const Behavior<T>& b, WindowUser user, const std::function<void(const T&)>& store) {
+void detail::runUntilQuit(const Behavior<T>& b, WindowUser user,
+                          const std::function<void(const T&)>& store) {
     if (user.feedSamples()) return;
-    // The frame stream: at every Tick, b's value at that sample. Only the
-    // walk's own position in it is kept; the input streams object goes as
-    // soon as b has been applied to it.
     Cursor<Occ<T>> frame;
     {
         InputStreams in(std::move(user.actions), std::move(user.times));
         frame = Cursor<Occ<T>>(snapshot_(sample, b).apply(in));
     }
-    for (;;) {
-        // Every element exists: the run's streams never end.
-        Cell<Occ<T>>* c = frame.advance();
-        const Occ<T>& o = c->val.get();
-        if (!o) continue;  // a window event: no frame
-        store(o->get());
-        if (user.feedSamples()) return;
+    // Every element exists (the run's streams never end), and each one asked
+    // for has been written: a Tick is always followed by the next batch.
+    while (!drawSample(frame.advance()->val.get(), user, store)) {
     }
 }
 

@@ -32,6 +32,16 @@ bool endsTheRun(const pavo::Event& e) {
 
 }  // namespace
 
+bool drainEvents(const EventSource& poll, const std::function<void(pavo::Event)>& write) {
+    for (;;) {
+        std::optional<pavo::Event> e = poll();
+        if (!e) return false;
+        // Whatever is queued behind the end stays in the window's queue.
+        if (endsTheRun(*e)) return true;
+        write(std::move(*e));
+    }
+}
+
 ScopedRunClock::ScopedRunClock(RunClock clock) : previous_(std::move(currentClock())) {
     currentClock() = std::move(clock);
 }
@@ -44,32 +54,18 @@ WindowUser sampleFeed(EventSource poll, RunClock clock) {
     // which is taken from the channel once, when either view first reaches it.
     Stream<Action> actions(mapValStream<Action, Entry>(
         [](const Val<Entry>& e) { return Val<Action>(e.get().second); }, stream.head()));
-    Stream<Time> times(
-        mapValStream<Time, Entry>([](const Val<Entry>& e) { return Val<Time>(e.get().first); }, stream.head()));
+    Stream<Time> times(mapValStream<Time, Entry>(
+        [](const Val<Entry>& e) { return Val<Time>(e.get().first); }, stream.head()));
     const std::uint32_t t0 = clock();
     auto feed = [poll = std::move(poll), clock = std::move(clock), write = std::move(write), t0]() {
         // One clock reading for the whole batch, before anything is drained.
         const std::uint32_t t = clock();
         const Time now = w32ToTime(static_cast<std::uint32_t>(t - t0));
-        bool end = false;
-        for (;;) {
-            std::optional<pavo::Event> e = poll();
-            if (!e) break;
-            if (endsTheRun(*e)) {
-                // Whatever is queued behind it stays in the window's queue.
-                end = true;
-                break;
-            }
-            write(Entry(now, std::move(*e)));
-        }
+        const bool end = drainEvents(poll, [&](pavo::Event e) { write(Entry(now, std::move(e))); });
         write(Entry(now, std::nullopt));
         return end;
     };
     return WindowUser{std::move(actions), std::move(times), std::move(feed)};
-}
-
-void runFrames(const Behavior<pavo::Graphic>& b, WindowUser user, const std::function<void(pavo::Graphic)>& store) {
-    runSamples<pavo::Graphic>(b, std::move(user), [&store](const pavo::Graphic& g) { store(g); });
 }
 
 }  // namespace detail
@@ -80,9 +76,10 @@ WindowUser windowUser(const pavo::Window& w) {
 
 void reactimate(const std::string& title, const Behavior<pavo::Graphic>& b) {
     pavo::runGraphics([&] {
-        pavo::Window w = pavo::openWindowEx(title, pavo::Point{0, 0}, std::pair{geo::xWin, geo::yWin},
-                                            pavo::drawBufferedGraphic);
-        detail::runFrames(b, windowUser(w), [&w](pavo::Graphic g) { pavo::setGraphic(w, std::move(g)); });
+        pavo::Window w = pavo::openWindowEx(
+            title, pavo::Point{0, 0}, std::pair{geo::xWin, geo::yWin}, pavo::drawBufferedGraphic);
+        detail::runUntilQuit<pavo::Graphic>(
+            b, windowUser(w), [&w](const pavo::Graphic& g) { pavo::setGraphic(w, g); });
         pavo::closeWindow(w);
     });
 }

@@ -112,7 +112,8 @@ struct Program {
 bool grab(Image* img, const std::function<bool(const Image&)>& ready) {
     const auto end = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < end) {
-        if (sarntest::x11::grabWindow(kTitle, img) && img->width == 600 && img->height == 500 && ready(*img))
+        if (sarntest::x11::grabWindow(kTitle, img) && img->width == 600 && img->height == 500 &&
+            ready(*img))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -23,7 +23,8 @@ namespace {
 InputStreams batches(std::function<std::vector<pavo::Event>(std::int64_t)> events,
                      std::function<Time(std::int64_t)> time) {
     struct Feed {
-        Feed(std::function<std::vector<pavo::Event>(std::int64_t)> e, std::function<Time(std::int64_t)> t)
+        Feed(std::function<std::vector<pavo::Event>(std::int64_t)> e,
+             std::function<Time(std::int64_t)> t)
             : events(std::move(e)), time(std::move(t)) {}
         std::function<std::vector<pavo::Event>(std::int64_t)> events;
         std::function<Time(std::int64_t)> time;
@@ -50,8 +51,9 @@ InputStreams batches(std::function<std::vector<pavo::Event>(std::int64_t)> event
     // The two streams walk the same sequence, each with a generator of its own.
     auto a = std::make_shared<Feed>(events, time);
     auto b = std::make_shared<Feed>(events, time);
-    return InputStreams(Stream<Action>::generate([a]() -> std::optional<Action> { return a->next().second; }),
-                        Stream<Time>::generate([b]() -> std::optional<Time> { return b->next().first; }));
+    return InputStreams(
+        Stream<Action>::generate([a]() -> std::optional<Action> { return a->next().second; }),
+        Stream<Time>::generate([b]() -> std::optional<Time> { return b->next().first; }));
 }
 
 pavo::Event moveTo(std::int64_t px) { return pavo::Event(pavo::MouseMove{{px, 100}}); }
@@ -60,7 +62,9 @@ std::vector<pavo::Event> none(std::int64_t) { return {}; }
 
 // The times of a few batches; the last one repeats.
 std::function<Time(std::int64_t)> timesOf(std::vector<Time> ts) {
-    return [ts](std::int64_t b) { return ts[std::min<std::size_t>(static_cast<std::size_t>(b), ts.size() - 1)]; };
+    return [ts](std::int64_t b) {
+        return ts[std::min<std::size_t>(static_cast<std::size_t>(b), ts.size() - 1)];
+    };
 }
 
 // Ticks every 10 ms from time 0.
@@ -74,7 +78,8 @@ struct Frame {
 Frame frameOf(const geo::Picture& p) {
     const geo::Picture& ball = p.lower();
     const geo::Picture& paddle = p.upper().lower();
-    return {ball.region().offset().first, ball.region().offset().second, paddle.region().offset().first};
+    return {ball.region().offset().first, ball.region().offset().second,
+            paddle.region().offset().first};
 }
 
 // The first n samples of the scene at speed v.
@@ -158,7 +163,9 @@ TEST(PaddleBall, BounceTimingsWithRegularTicks) {
 TEST(PaddleBall, PaddleUnderTheBallSendsItUp) {
     // The pointer at -0.7 inches from the first sample: the ball meets the
     // paddle at x about -0.5 and goes back up, and turns again at the top.
-    auto events = [](std::int64_t b) { return b == 0 ? std::vector<pavo::Event>{moveTo(230)} : std::vector<pavo::Event>{}; };
+    auto events = [](std::int64_t b) {
+        return b == 0 ? std::vector<pavo::Event>{moveTo(230)} : std::vector<pavo::Event>{};
+    };
     const std::vector<Frame> fs = run(1.0f, batches(events, hundredths), 800);
     EXPECT_EQ(fs[0].mx, 0.0f);
     EXPECT_EQ(fs[1].mx, -0.7f);
@@ -255,7 +262,8 @@ TEST(PaddleBall, PaddleReachingTheBallFromTheSideAndAgain) {
 TEST(PaddleBall, OneStepAcrossTheWholeBoxLeavesItSideways) {
     // From beyond 2 straight to beyond -2: cx stays true, so the second bar
     // does not turn the ball.
-    const std::vector<Frame> fs = run(1.0f, batches(none, timesOf({0.0f, 2.5f, 2.75f, 7.75f, 8.0f, 8.25f})), 6);
+    const std::vector<Frame> fs =
+        run(1.0f, batches(none, timesOf({0.0f, 2.5f, 2.75f, 7.75f, 8.0f, 8.25f})), 6);
     EXPECT_GT(fs[1].x, 2.0f);
     EXPECT_LT(fs[3].x, -2.0f);
     EXPECT_LT(fs[5].x, fs[4].x);
@@ -263,7 +271,8 @@ TEST(PaddleBall, OneStepAcrossTheWholeBoxLeavesItSideways) {
 
 TEST(PaddleBall, SamplesOfOneBatchShowTheBallInOnePlace) {
     auto events = [](std::int64_t b) {
-        return b % 3 == 0 ? std::vector<pavo::Event>{moveTo(b), moveTo(b + 1)} : std::vector<pavo::Event>{};
+        return b % 3 == 0 ? std::vector<pavo::Event>{moveTo(b), moveTo(b + 1)}
+                          : std::vector<pavo::Event>{};
     };
     const std::vector<Frame> fs = run(1.0f, batches(events, hundredths), 60);
     // Batch 3 is samples 5 and 6 (moves) and 7 (its Tick).
@@ -278,12 +287,13 @@ TEST(Between, BothBoundsExcluded) {
         bool inside;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0.0f, 1.0f, true},  {0.0f, 0.0f, 1.0f, false}, {1.0f, 0.0f, 1.0f, false},
+        {0.5f, 0.0f, 1.0f, true},   {0.0f, 0.0f, 1.0f, false}, {1.0f, 0.0f, 1.0f, false},
         {-1.0f, 0.0f, 1.0f, false}, {0.5f, 1.0f, 0.0f, false}, {0.5f, 0.5f, 0.5f, false},
     };
     for (const Case& c : cases) {
         InputStreams in = InputStreams::fromLists({std::nullopt}, {0.0f});
-        Behavior<bool> b = sarnex::between(constB(c.x), std::pair<Behavior<float>, Behavior<float>>{c.lo, c.hi});
+        Behavior<bool> b =
+            sarnex::between(constB(c.x), std::pair<Behavior<float>, Behavior<float>>{c.lo, c.hi});
         EXPECT_EQ(b(in).at(0), c.inside) << c.x << " in (" << c.lo << ", " << c.hi << ")";
     }
 }

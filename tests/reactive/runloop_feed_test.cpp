@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -155,7 +155,8 @@ TEST(RunLoopFeed, ClockIsReadOncePerFeedBeforeDraining) {
     WindowUser u = sc.user();
     (void)u.feedSamples();
     (void)u.feedSamples();
-    EXPECT_EQ(sc.log, (std::vector<std::string>{"clock", "clock", "poll", "poll", "poll", "clock", "poll"}));
+    EXPECT_EQ(sc.log, (std::vector<std::string>{"clock", "clock", "poll", "poll", "poll", "clock",
+                                                "poll"}));
 }
 
 TEST(RunLoopFeed, EndOfTheRun) {
@@ -170,11 +171,27 @@ TEST(RunLoopFeed, EndOfTheRun) {
         int polls;
     };
     const std::vector<Case> cases = {
-        {"space press", {leftDown(), press(U' '), moveTo(3, 3)}, true, {"Button {pt = (10,20), isLeft = True, isDown = True}", "Tick"}, 2},
-        {"closed", {press(U'a'), pavo::Event(Closed{}), moveTo(3, 3)}, true, {"Key {char = 'a', isDown = True}", "Tick"}, 2},
+        {"space press",
+         {leftDown(), press(U' '), moveTo(3, 3)},
+         true,
+         {"Button {pt = (10,20), isLeft = True, isDown = True}", "Tick"},
+         2},
+        {"closed",
+         {press(U'a'), pavo::Event(Closed{}), moveTo(3, 3)},
+         true,
+         {"Key {char = 'a', isDown = True}", "Tick"},
+         2},
         {"closed first", {pavo::Event(Closed{})}, true, {"Tick"}, 1},
-        {"space release", {release(U' '), moveTo(3, 3)}, false, {"Key {char = ' ', isDown = False}", "MouseMove {pt = (3,3)}", "Tick"}, 3},
-        {"other keys", {press(U'x'), press(U'\n')}, false, {"Key {char = 'x', isDown = True}", "Key {char = '\\n', isDown = True}", "Tick"}, 3},
+        {"space release",
+         {release(U' '), moveTo(3, 3)},
+         false,
+         {"Key {char = ' ', isDown = False}", "MouseMove {pt = (3,3)}", "Tick"},
+         3},
+        {"other keys",
+         {press(U'x'), press(U'\n')},
+         false,
+         {"Key {char = 'x', isDown = True}", "Key {char = '\\n', isDown = True}", "Tick"},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,11 +223,11 @@ TEST(RunLoopWalk, StoresTheValueOfEveryTickAndFeedsAfterEach) {
     sc.clock = {0, 10, 20, 30, 40};
     sc.batches = {{moveTo(1, 1)}, {}, {leftDown(), moveTo(2, 2)}, {press(U' '), moveTo(3, 3)}};
     std::vector<std::pair<int, Time>> stored;
-    detail::runSamples<std::pair<int, Time>>(pairB(sampleIndex(), sarn::time), sc.user(),
-                                            [&](const std::pair<int, Time>& v) {
-                                                stored.push_back(v);
-                                                sc.log.push_back("store");
-                                            });
+    detail::runUntilQuit<std::pair<int, Time>>(pairB(sampleIndex(), sarn::time), sc.user(),
+                                               [&](const std::pair<int, Time>& v) {
+                                                   stored.push_back(v);
+                                                   sc.log.push_back("store");
+                                               });
     // Sample 0 is the first move, so the first frame is sample 1; the event
     // samples 3 and 4 make no frame; the space press ends the run after
     // writing the Tick of sample 6, which is not walked to.
@@ -229,12 +246,13 @@ TEST(RunLoopWalk, FirstFeedThatEndsStoresNothingAndAppliesNothing) {
     sc.clock = {0};
     sc.batches = {{moveTo(1, 1), pavo::Event(Closed{})}};
     int applied = 0;
-    Behavior<int> b(std::function<Stream<int>(const InputStreams&)>([&applied](const InputStreams&) {
-        ++applied;
-        return Stream<int>::constant(1);
-    }));
+    Behavior<int> b(
+        std::function<Stream<int>(const InputStreams&)>([&applied](const InputStreams&) {
+            ++applied;
+            return Stream<int>::constant(1);
+        }));
     int stores = 0;
-    detail::runSamples<int>(b, sc.user(), [&](const int&) { ++stores; });
+    detail::runUntilQuit<int>(b, sc.user(), [&](const int&) { ++stores; });
     EXPECT_EQ(stores, 0);
     EXPECT_EQ(applied, 0);
 }
@@ -245,8 +263,8 @@ TEST(RunLoopWalk, EventSampleValuesAreNotReadByTheLoop) {
         Script sc;
         sc.clock = {0, 10, 20};
         sc.batches = {{moveTo(1, 1), moveTo(2, 2)}, {press(U' ')}};
-        detail::runSamples<int>(traceBeh("k=", sampleIndex()), sc.user(),
-                                [](const int& v) { std::printf("frame %d\n", v); });
+        detail::runUntilQuit<int>(traceBeh("k=", sampleIndex()), sc.user(),
+                                  [](const int& v) { std::printf("frame %d\n", v); });
     });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "frame 2\n");
@@ -262,7 +280,8 @@ TEST(RunLoopWalk, BehaviourThatLooksAheadEndsTheRun) {
         sc.batches = {{}, {}, {}};
         Behavior<Time> ahead(std::function<Stream<Time>(const InputStreams&)>(
             [](const InputStreams& i) { return i.times().drop(1); }));
-        detail::runSamples<Time>(ahead, sc.user(), [](const Time& t) { std::printf("frame %g\n", t); });
+        detail::runUntilQuit<Time>(ahead, sc.user(),
+                                   [](const Time& t) { std::printf("frame %g\n", t); });
         std::puts("returned");
     });
     EXPECT_EQ(r.exitCode, 1);
@@ -277,9 +296,12 @@ TEST(RunLoopWalk, BehaviourThatEndsFailsAtTheFirstTickBeyondIt) {
         Script sc;
         sc.clock = {0, 10, 20, 30, 40};
         sc.batches = {{}, {}, {}, {}};
-        Behavior<int> three(std::function<Stream<int>(const InputStreams&)>(
-            [](const InputStreams&) { return Stream<int>::fromList({7, 8, 9}); }));
-        detail::runSamples<int>(three, sc.user(), [](const int& v) { std::printf("frame %d\n", v); });
+        Behavior<int> three(
+            std::function<Stream<int>(const InputStreams&)>([](const InputStreams&) {
+                return Stream<int>::fromList({7, 8, 9});
+            }));
+        detail::runUntilQuit<int>(three, sc.user(),
+                                  [](const int& v) { std::printf("frame %d\n", v); });
         std::puts("returned");
     });
     EXPECT_EQ(r.exitCode, 1);
@@ -318,7 +340,7 @@ TEST(RunLoopWalk, LongRunHoldsSteadyMemory) {
         return inner();
     };
     WindowUser u = detail::sampleFeed(ending, clock);
-    detail::runSamples<float>(scene, std::move(u), [&](const float&) {
+    detail::runUntilQuit<float>(scene, std::move(u), [&](const float&) {
         ++frames;
         if (frames == 10000) {
             liveAt10k = detail::RcObj::live();

@@ -30,16 +30,19 @@ TEST(RunLoopProcess, BehaviourThatLooksAheadEndsTheProgram) {
     });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "runloop_process_x11_test: Sarn: a behaviour asked for a sample that has not happened yet "
-              "(its value at a sample must not depend on later samples)\n");
+    EXPECT_EQ(
+        r.err,
+        "runloop_process_x11_test: Sarn: a behaviour asked for a sample that has not happened yet "
+        "(its value at a sample must not depend on later samples)\n");
 }
 
 TEST(RunLoopProcess, BehaviourThatEndsFailsAtTheFirstTickBeyondIt) {
     auto r = sarntest::runChild([] {
-        Behavior<int> two(std::function<Stream<int>(const InputStreams&)>(
-            [](const InputStreams&) { return Stream<int>::fromList({0, 1}); }));
-        reactimate("Short", lift1([](int) { return pavo::Graphic(pavo::emptyGraphic); }, traceBeh("k=", two)));
+        Behavior<int> two(std::function<Stream<int>(const InputStreams&)>([](const InputStreams&) {
+            return Stream<int>::fromList({0, 1});
+        }));
+        reactimate("Short", lift1([](int) { return pavo::Graphic(pavo::emptyGraphic); },
+                                  traceBeh("k=", two)));
         std::puts("returned");
     });
     EXPECT_EQ(r.exitCode, 1);

@@ -24,7 +24,8 @@ detail::RunClock readings(std::deque<std::uint32_t> ts) {
 }
 
 pavo::Window openTestWindow() {
-    return pavo::openWindowEx("Feed Test", pavo::Point{0, 0}, std::pair<std::int64_t, std::int64_t>{600, 500},
+    return pavo::openWindowEx("Feed Test", pavo::Point{0, 0},
+                              std::pair<std::int64_t, std::int64_t>{600, 500},
                               pavo::drawBufferedGraphic);
 }
 
