@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -26,7 +27,7 @@ using sarntest::x11::Image;
 using Clock = std::chrono::steady_clock;
 
 const std::string kTitle = "SARN Test";
-constexpr std::uint32_t kBlue = 0x0000FF, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
 
 int xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "/usr/bin/xdotool");
@@ -156,6 +157,32 @@ TEST(SceneWindow, Ball3FollowsThePointerAndTakesItsColourFromKeys) {
     xdotool({"keyup", "space"});
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
+}
+
+// The circling ball: on the circle of radius 1 inch about the centre, red
+// until a left click, blue from then on.
+TEST(SceneWindow, Cball1CirclesTheCentreAndTurnsBlueAtAClick) {
+    ASSERT_EQ(xdotool({"mousemove", "300", "250"}), 0);
+    Scene scene([] { sarnex::test(sarnex::cball1); });
+    Image img;
+    ASSERT_TRUE(grab(&img, [](const Image& i) { return isDisc(spanOf(i, kRed)); }));
+    auto fromCentre = [](const Span& s) { return std::hypot(s.centreX - 300, s.centreY - 250); };
+    EXPECT_NEAR(fromCentre(spanOf(img, kRed)), 100, 2.0);
+
+    ASSERT_EQ(xdotool({"click", "1"}), 0);
+    ASSERT_TRUE(grab(&img, [](const Image& i) { return isDisc(spanOf(i, kBlue)); }));
+    EXPECT_EQ(spanOf(img, kRed).count, 0);
+    EXPECT_NEAR(fromCentre(spanOf(img, kBlue)), 100, 2.0);
+
+    // Later clicks change nothing.
+    ASSERT_EQ(xdotool({"click", "1"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(grab(&img, [](const Image&) { return true; }));
+    EXPECT_TRUE(isDisc(spanOf(img, kBlue)));
+    EXPECT_EQ(spanOf(img, kRed).count, 0);
+
+    ASSERT_TRUE(sarntest::x11::requestClose(kTitle));
+    EXPECT_EQ(scene.finish(10), 0);
 }
 
 }  // namespace
