@@ -642,3 +642,6 @@ inline Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<fl
 }
 
 }  // namespace sarn
+
+// The run loop: reactimate and the streams it feeds from a window.
+#include "reactive/RunLoop.h"
