@@ -8,14 +8,22 @@
 using namespace sarn;
 using namespace sarntest;
 
-TEST(Deep, BallPositionOfAMillionFirstEqualsInOrder) {
-    constexpr std::size_t kDeep = 1000000;
-    Ball first = paddleBall(1.0f);
-    const float direct = first.y(endlessTicks()).at(kDeep);
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitized objects cost several times more: compare on fewer samples there,
+// and ask for element 1,000,000 first in ball_million_test.
+constexpr std::size_t kCompared = 300000;
+#else
+constexpr std::size_t kCompared = 1000000;
+#endif
+}  // namespace
+
+TEST(Deep, BallPositionAskedForFirstEqualsInOrder) {
+    const float direct = paddleBall(1.0f).y(endlessTicks()).at(kCompared);
     Ball second = paddleBall(1.0f);
     Reader<float> r(second.y(endlessTicks()));
     float inOrder = 0;
-    for (std::size_t k = 0; k <= kDeep; ++k) {
+    for (std::size_t k = 0; k <= kCompared; ++k) {
         ASSERT_TRUE(r.next());
         inOrder = r.value();
     }

@@ -1,0 +1,16 @@
+// The paddle ball's position at sample 1,000,000 asked for first, in a
+// sanitized build too, where every frame is bigger: the stack must not grow
+// with the element's index. (Unsanitized builds compare it with the position
+// read in order, in ball_deep_test.)
+#include <gtest/gtest.h>
+
+#include "reactive/Sarn.h"
+#include "reactive/sarn_test_util.h"
+
+using namespace sarn;
+using namespace sarntest;
+
+TEST(Deep, BallPositionOfAMillionAskedForFirst) {
+    const float y = paddleBall(1.0f).y(endlessTicks()).at(1000000);
+    EXPECT_LT(y, -9000.0f);
+}
