@@ -59,6 +59,7 @@ void windowRun(long frames) {
 
     long n = 0;
     double storeTime = 0, sampleTime = 0;
+    pavo::Graphic last = pavo::emptyGraphic;
     // The time from the end of each feed to the store is the sampling of the
     // scene and the conversion of its picture.
     sarn::WindowUser user = sarn::windowUser(w);
@@ -75,11 +76,24 @@ void windowRun(long frames) {
             sampleTime += std::chrono::duration<double>(s - fed).count();
             pavo::setGraphic(w, g);
             storeTime += since(s);
+            last = g;
             // Ends the run once enough frames are stored: the space press is
             // taken by the feed after this frame is drawn.
             if (++n == frames) w.eventsChan->push(pavo::Event(pavo::Key{U' ', true}));
         });
     const double total = since(start);
+
+    // Drawing and swapping alone: the last frame stored again, with an event
+    // waiting, so that the poll draws, swaps and returns without sleeping.
+    const int redraws = 200;
+    double drawTime = 0;
+    for (int i = 0; i < redraws; ++i) {
+        pavo::setGraphic(w, last);
+        w.eventsChan->push(pavo::Event(pavo::Key{U'x', true}));
+        Clock::time_point d = Clock::now();
+        (void)pavo::maybeGetWindowEvent(w);
+        drawTime += since(d);
+    }
     pavo::closeWindow(w);
     const double perFrame = total / static_cast<double>(n);
     std::printf("window: %ld frames in %.3f s: %.3f ms per frame\n", n, total, perFrame * 1e3);
@@ -89,6 +103,8 @@ void windowRun(long frames) {
         "window: of which sampling and picToGraphic %.4f ms, setGraphic %.4f ms, "
         "the rest drawing, swapping and polling\n",
         sampleTime / static_cast<double>(n) * 1e3, storeTime / static_cast<double>(n) * 1e3);
+    std::printf("window: drawing and swapping one frame alone: %.3f ms\n",
+                drawTime / redraws * 1e3);
 }
 
 void offlineRun(long samples) {
