@@ -168,6 +168,11 @@ std::uint64_t nextSerial();
 // and sample times. An object with identity: copies of the handle are the
 // same object, and every object made gets a serial number never given to
 // another.
+//
+// The object keeps its streams from their first element alive, and with
+// them the streams that one-entry caches made for it. Let go of it once the
+// behaviours are applied (the run loop does): from then on a run keeps only
+// what its consumers can still reach.
 class InputStreams {
 public:
     InputStreams(Stream<Action> actions, Stream<Time> times)
