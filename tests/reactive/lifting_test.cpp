@@ -110,7 +110,25 @@ TEST(Trace, OneLinePerReadSampleInReadingOrder) {
     EXPECT_EQ(r.err, "x=3.25\nx=1.5\n");
 }
 
-TEST(Trace, ReachingWritesNothingAndAFailingValueWritesNoLine) {
+TEST(Trace, AFailingValueWritesNoLine) {
+    auto r = runChild([] {
+        Behavior<float> b = lift1(
+            [](float t) {
+                if (t > 1.5f) pavo::fail("boom");
+                return t;
+            },
+            sarn::time);
+        Stream<float> s = traceBeh("v ", b)(ticksAt({1.0f, 2.0f}));
+        (void)s.at(0);
+        (void)s.at(1);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.starts_with("v 1.0\n")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(": boom\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2);
+}
+
+TEST(Trace, ReachingWritesNothing) {
     auto r = runChild([] {
         InputStreams in = ticksAt({1.0f, 2.0f, 3.0f});
         Stream<float> s = traceBeh("t ", sarn::time)(in);
