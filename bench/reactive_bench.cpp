@@ -52,7 +52,7 @@ InputStreams input() {
                         }),
                         Stream<Time>::generate([j]() mutable -> std::optional<Time> {
                             std::size_t k = j++;
-                            return static_cast<Time>(k - (k % 10 == 0 ? 0 : 0)) / 100.0f;
+                            return static_cast<Time>(k % 10 == 0 ? k + 1 : k) / 100.0f;
                         }));
 }
 
@@ -75,7 +75,7 @@ long peakKb() {
 int main(int argc, char** argv) {
     std::size_t counts[] = {10000, 1000000};
     if (argc > 1) counts[1] = std::strtoull(argv[1], nullptr, 10);
-    for (bool shared : {false, true})
+    for (bool shared : {false, true}) {
     for (std::size_t n : counts) {
         Behavior<geo::Picture> b = scene(1.0f, shared);
         MemoCounts m0 = memoCounts();
@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
                     "cells and thunks per sample\n",
                     shared ? "positions shared:  " : "positions per use:", n, ns, peakKb(), painted, static_cast<unsigned long long>(memoCounts().misses - m0.misses),
                     static_cast<double>(detail::RcObj::made() - made0) / static_cast<double>(n));
+    }
     }
     return 0;
 }
