@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 
 // The fifteen elementary functions of the Floating interface, in its order;
@@ -60,99 +61,48 @@ F signumOf(F x) {
 
 } // namespace detail
 
-// ---- single precision: the type every animation of the system uses ---------
+// ---- floating point: single precision is what every animation of the system
+// uses; the other widths come with it. For float, std::sin and its kin are
+// the C library's single-precision functions (sinf, cosf, sqrtf ...).
 
-template <>
-struct NumOps<float> {
+template <std::floating_point F>
+struct NumOps<F> {
     static constexpr bool enabled = true;
-    static float add(float a, float b) { return a + b; }
-    static float mul(float a, float b) { return a * b; }
-    static float negate(float a) { return -a; }
-    static float abs(float a) { return ::fabsf(a); }
-    static float signum(float a) { return detail::signumOf(a); }
-    // The nearest float, halves to even.
-    static float fromInteger(std::int64_t n) { return static_cast<float>(n); }
+    static F add(F a, F b) { return a + b; }
+    static F mul(F a, F b) { return a * b; }
+    static F negate(F a) { return -a; }
+    static F abs(F a) { return std::fabs(a); }
+    static F signum(F a) { return detail::signumOf(a); }
+    // The nearest value, halves to even.
+    static F fromInteger(std::int64_t n) { return static_cast<F>(n); }
 };
 
-template <>
-struct FractionalOps<float> {
+template <std::floating_point F>
+struct FractionalOps<F> {
     static constexpr bool enabled = true;
-    static float div(float a, float b) { return a / b; }
-    // num/den rounded once to single precision. The quotient is first formed
-    // in extended precision (at least 53 bits, of exactly representable
-    // operands); with more than 2·24+2 bits that intermediate rounding never
-    // changes the final single-precision result.
-    static float fromRational(std::int64_t num, std::int64_t den) {
-        return static_cast<float>(static_cast<long double>(num) / static_cast<long double>(den));
+    static F div(F a, F b) { return a / b; }
+    // num/den through an extended-precision quotient (at least 64 bits of
+    // mantissa, of exactly representable operands). For float, with more than
+    // 2*24+2 bits that intermediate rounding never changes the single-precision
+    // result; for double it can differ from the once-rounded quotient only at
+    // rare near-ties, and no animation of the system uses double behaviours.
+    static F fromRational(std::int64_t num, std::int64_t den) {
+        return static_cast<F>(static_cast<long double>(num) / static_cast<long double>(den));
     }
 };
 
-template <>
-struct FloatingOps<float> {
+template <std::floating_point F>
+struct FloatingOps<F> {
     static constexpr bool enabled = true;
-    static float pi() { return 3.14159274f; }
-    static float exp(float x) { return ::expf(x); }
-    static float log(float x) { return ::logf(x); }
-    static float sqrt(float x) { return ::sqrtf(x); }
-    static float sin(float x) { return ::sinf(x); }
-    static float cos(float x) { return ::cosf(x); }
-    static float tan(float x) { return ::tanf(x); }
-    static float asin(float x) { return ::asinf(x); }
-    static float acos(float x) { return ::acosf(x); }
-    static float atan(float x) { return ::atanf(x); }
-    static float sinh(float x) { return ::sinhf(x); }
-    static float cosh(float x) { return ::coshf(x); }
-    static float tanh(float x) { return ::tanhf(x); }
-    static float asinh(float x) { return ::asinhf(x); }
-    static float acosh(float x) { return ::acoshf(x); }
-    static float atanh(float x) { return ::atanhf(x); }
+    // The value of this width nearest to pi: 3.14159274f in single precision.
+    static F pi() { return static_cast<F>(3.14159265358979323846264338327950288L); }
+#define ANIMATION_FLOATING_OP(name) \
+    static F name(F x) { return std::name(x); }
+    ANIMATION_FLOATING_FUNCTIONS(ANIMATION_FLOATING_OP)
+#undef ANIMATION_FLOATING_OP
 };
 
-// ---- double precision and plain integers, for completeness ------------------
-
-template <>
-struct NumOps<double> {
-    static constexpr bool enabled = true;
-    static double add(double a, double b) { return a + b; }
-    static double mul(double a, double b) { return a * b; }
-    static double negate(double a) { return -a; }
-    static double abs(double a) { return std::fabs(a); }
-    static double signum(double a) { return detail::signumOf(a); }
-    static double fromInteger(std::int64_t n) { return static_cast<double>(n); }
-};
-
-template <>
-struct FractionalOps<double> {
-    static constexpr bool enabled = true;
-    static double div(double a, double b) { return a / b; }
-    // Through an extended-precision quotient: with a 64-bit long double this
-    // can differ from the once-rounded quotient only at rare near-ties. No
-    // animation of the system uses double behaviours.
-    static double fromRational(std::int64_t num, std::int64_t den) {
-        return static_cast<double>(static_cast<long double>(num) / static_cast<long double>(den));
-    }
-};
-
-template <>
-struct FloatingOps<double> {
-    static constexpr bool enabled = true;
-    static double pi() { return 3.141592653589793; }
-    static double exp(double x) { return std::exp(x); }
-    static double log(double x) { return std::log(x); }
-    static double sqrt(double x) { return std::sqrt(x); }
-    static double sin(double x) { return std::sin(x); }
-    static double cos(double x) { return std::cos(x); }
-    static double tan(double x) { return std::tan(x); }
-    static double asin(double x) { return std::asin(x); }
-    static double acos(double x) { return std::acos(x); }
-    static double atan(double x) { return std::atan(x); }
-    static double sinh(double x) { return std::sinh(x); }
-    static double cosh(double x) { return std::cosh(x); }
-    static double tanh(double x) { return std::tanh(x); }
-    static double asinh(double x) { return std::asinh(x); }
-    static double acosh(double x) { return std::acosh(x); }
-    static double atanh(double x) { return std::atanh(x); }
-};
+// ---- plain integers ---------------------------------------------------------
 
 // Wrapping arithmetic: an int behaviour never overflows into undefined
 // behaviour.
