@@ -27,25 +27,12 @@
 #include "geometry/Region.h"
 #include "geometry/Shape.h"
 #include "graphics/Graphic.h"
+#include "graphics/ProgramValue.h"
 
 namespace animation {
 
 namespace detail {
 
-// A program-wide constant of type T whose value `Get` builds once, on first
-// use (a function-local static), and hands out by reference ever after.
-template <class T, const T& (*Get)()>
-struct ProgramValue {
-    operator const T&() const { return Get(); }
-    const T& operator*() const { return Get(); }
-    const T* operator->() const { return &Get(); }
-    // Sampling, for behaviours: the value at a time.
-    template <class A>
-        requires std::invocable<const T&, A>
-    auto operator()(A&& a) const {
-        return Get()(std::forward<A>(a));
-    }
-};
 
 const std::vector<pavo::Color>& spectrumValue();
 const Behavior<geo::Picture>& revolvingBallBValue();
@@ -84,20 +71,20 @@ geo::Picture planets(Time t);
 // ---- behaviours ------------------------------------------------------------------
 
 // The revolving ball in red.
-inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::revolvingBallBValue>
+inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::revolvingBallBValue>
     revolvingBallB{};
 
 // Red while sin t > 0, yellow otherwise (so yellow at t = 0).
-inline constexpr detail::ProgramValue<Behavior<pavo::Color>, &detail::flashValue> flash{};
+inline constexpr pavo::ProgramValue<Behavior<pavo::Color>, &detail::flashValue> flash{};
 
 // The revolving ball in the colour of flash at 8 t: it changes every pi / 8
 // seconds.
-inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::flashingBallValue>
+inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::flashingBallValue>
     flashingBall{};
 
 // Eight flashing balls evenly spaced on the unit circle: ball k is
 // flashingBall shifted in time by k pi / 4, ball 0 uppermost.
-inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::revolvingBallsValue>
+inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::revolvingBallsValue>
     revolvingBalls{};
 
 // ---- the snapshot sheet -------------------------------------------------------------
@@ -106,18 +93,18 @@ inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::revolving
 // a cell of a 3 by 3 grid: column x and row y for x = -1, 0, 1 (outer) and
 // y = 1, 0, -1 (inner), at time dt * ((4 + x) - 3 y), so 0 at the top left to
 // pi at the bottom right, reading row by row.
-inline constexpr detail::ProgramValue<std::vector<geo::Picture>, &detail::snapshotFramesValue>
+inline constexpr pavo::ProgramValue<std::vector<geo::Picture>, &detail::snapshotFramesValue>
     snapshotFrames{};
 
 // The snapshots laid on the white 6 by 5 inch sheet. The fold of the frames
 // keeps EmptyPic uppermost, which draw paints as nothing but picToGraphic
 // turns into a clear: show this sheet with geo::draw.
-inline constexpr detail::ProgramValue<geo::Picture, &detail::main4bookValue> main4book{};
+inline constexpr pavo::ProgramValue<geo::Picture, &detail::main4bookValue> main4book{};
 
 // ---- kaleidoscopes ----------------------------------------------------------------
 
 // The seven colours after Black, in order: Blue ... White.
-inline constexpr detail::ProgramValue<std::vector<pavo::Color>, &detail::spectrumValue> spectrum{};
+inline constexpr pavo::ProgramValue<std::vector<pavo::Color>, &detail::spectrumValue> spectrum{};
 
 // A vertex function: an angle in radians to a point behaviour (inches).
 using VertexFunction = std::function<Behavior<geo::InchPoint>(float)>;
@@ -137,13 +124,13 @@ Behavior<geo::InchPoint> kaleidoVertex1(float x);
 Behavior<geo::InchPoint> kaleidoVertex2(float x);
 
 // kaleido 6 kaleidoVertex1: six copies, Blue to Yellow.
-inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::kaleido1Value> kaleido1{};
+inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::kaleido1Value> kaleido1{};
 
 // kaleido 9 kaleidoVertex2: nine copies, Blue to White, then Blue and Green.
-inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::kaleido2Value> kaleido2{};
+inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::kaleido2Value> kaleido2{};
 
 // A white rectangle of 6 by 5 inches covering the whole window.
-inline constexpr detail::ProgramValue<geo::Picture, &detail::wbgValue> wbg{};
+inline constexpr pavo::ProgramValue<geo::Picture, &detail::wbgValue> wbg{};
 
 // ---- the demonstration actions --------------------------------------------------------
 //

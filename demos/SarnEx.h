@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "geometry/Picture.h"
+#include "graphics/ProgramValue.h"
 #include "reactive/Sarn.h"
 
 namespace sarnex {
@@ -21,15 +22,6 @@ namespace sarnex {
 using sarn::Behavior;
 
 namespace detail {
-
-// A program-wide constant of type T whose value `Get` builds once, on first
-// use (a function-local static), and hands out by reference ever after.
-template <class T, const T& (*Get)()>
-struct ProgramValue {
-    operator const T&() const { return Get(); }
-    const T& operator*() const { return Get(); }
-    const T* operator->() const { return &Get(); }
-};
 
 const Behavior<geo::Picture>& wallsValue();
 const Behavior<geo::Picture>& paddleValue();
@@ -43,11 +35,11 @@ void test(const Behavior<geo::Picture>& b);
 // The three blue bars of the box, open at the bottom: the top bar 4.4 by
 // 0.05 centred on (0, 1.7), the side bars 0.05 by 3.4 centred on (-2.2, 0)
 // and (2.2, 0). The top bar is drawn last.
-inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::wallsValue> walls{};
+inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::wallsValue> walls{};
 
 // The red paddle, 0.5 by 0.05, centred on (mouse x, -1.7): it follows the
 // pointer horizontally, without limit.
-inline constexpr detail::ProgramValue<Behavior<geo::Picture>, &detail::paddleValue> paddle{};
+inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::paddleValue> paddle{};
 
 // A new yellow ball of radius 0.2 starting at (0, 0) with velocity (v, v).
 // It turns when its centre rises past x = +-2 (the side bars), past y = 1.5

@@ -24,30 +24,13 @@
 #include "geometry/Picture.h"
 #include "geometry/Region.h"
 #include "graphics/Graphic.h"
+#include "graphics/ProgramValue.h"
 #include "reactive/Sarn.h"
 
 namespace sarnex {
 
 namespace detail {
 
-// A program-wide constant of type T, made by make() on first use (a
-// function-local static) and handed out by reference ever after. It is used
-// the way the paddle-ball scene's walls and paddle are: where a T is
-// expected, or through `*` and `->`.
-template <class T, const T& (*make)()>
-struct SceneValue {
-    using Value = T;
-    operator const T&() const { return make(); }
-    const T& operator*() const { return make(); }
-    const T* operator->() const { return &make(); }
-    const T& get() const { return make(); }
-    // For behaviours and events: the stream on the given input streams.
-    template <class... A>
-        requires std::is_invocable_v<const T&, A&&...>
-    decltype(auto) operator()(A&&... a) const {
-        return make()(std::forward<A>(a)...);
-    }
-};
 
 using ColorB = sarn::Behavior<pavo::Color>;
 using RegionB = sarn::Behavior<geo::Region>;
@@ -96,74 +79,74 @@ const geo::Picture& makePb();
 // shows from sample k + 1 on. R, B and Y are the upper-case characters only.
 
 // Red until the first left press, then blue for good.
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor1> color1{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor1> color1{};
 // Red and blue in turn at every left press, by recursion of untilB.
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor1r> color1r{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor1r> color1r{};
 // Red and blue in turn at every left press, one switch handing out blue, red,
 // blue, ...
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor1h> color1h{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor1h> color1h{};
 // Red until the first left press (then blue) or key press (then yellow).
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor2> color2{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor2> color2{};
 // Red, then blue after each left press and yellow after each key press, by
 // recursion of untilB through one self-referring event.
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor2r> color2r{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor2r> color2r{};
 // As color2r, with one switch.
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor2h> color2h{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor2h> color2h{};
 // White, then the colour that the latest key chooses: R red, B blue, Y
 // yellow, any other white.
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor3> color3{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor3> color3{};
 // White, then the colour of the latest R, B or Y; other keys keep the colour
 // (through a snapshot of color4 itself).
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor4> color4{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor4> color4{};
 // Red until the first sample whose time is above 5 seconds, then blue.
-inline constexpr detail::SceneValue<detail::ColorB, detail::makeColor5> color5{};
+inline constexpr pavo::ProgramValue<detail::ColorB, detail::makeColor5> color5{};
 
 // ---- moving shapes and bouncing balls -----------------------------------------------
 
 // A disc of radius 0.2 centred on the mouse.
-inline constexpr detail::SceneValue<detail::RegionB, detail::makeCirc3> circ3{};
+inline constexpr pavo::ProgramValue<detail::RegionB, detail::makeCirc3> circ3{};
 // circ3 painted in color4.
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeBall3> ball3{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeBall3> ball3{};
 // A disc at the origin of radius cos(time) * 0.5 (drawn as its absolute value).
-inline constexpr detail::SceneValue<detail::RegionB, detail::makePulse> pulse{};
+inline constexpr pavo::ProgramValue<detail::RegionB, detail::makePulse> pulse{};
 // pulse painted in color2.
-inline constexpr detail::SceneValue<detail::PictureB, detail::makePulse1> pulse1{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makePulse1> pulse1{};
 // A disc of radius 0.2 at (cos time, sin time): one turn about the window
 // centre every 2 pi seconds, counter-clockwise.
-inline constexpr detail::SceneValue<detail::RegionB, detail::makeCirc> circ{};
+inline constexpr pavo::ProgramValue<detail::RegionB, detail::makeCirc> circ{};
 // circ painted in each colour demonstration.
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball1> cball1{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball1r> cball1r{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball1h> cball1h{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball2> cball2{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball2r> cball2r{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball2h> cball2h{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball3> cball3{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball4> cball4{};
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeCball5> cball5{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball1> cball1{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball1r> cball1r{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball1h> cball1h{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball2> cball2{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball2r> cball2r{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball2h> cball2h{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball3> cball3{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball4> cball4{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeCball5> cball5{};
 // circ painted in color1: a constant of its own, the same scene as cball1.
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeBall1> ball1{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeBall1> ball1{};
 // A red ball from (-3, 1.5) moving right at 0.5 in/s, falling at 4 in/s^2
 // and bouncing when its centre first passes below y = -1.5.
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeBall2> ball2{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeBall2> ball2{};
 // ball2's fall, and a horizontal motion that also turns where x leaves
 // -3 to 3.
-inline constexpr detail::SceneValue<detail::PictureB, detail::makeBall2x> ball2x{};
+inline constexpr pavo::ProgramValue<detail::PictureB, detail::makeBall2x> ball2x{};
 
 // ---- sample-stream tests --------------------------------------------------------------
 
 // Window events none, a left press at pixel (0, 0), none, repeated for ever.
-inline constexpr detail::SceneValue<sarn::Stream<sarn::Action>, detail::makeUas> uas{};
+inline constexpr pavo::ProgramValue<sarn::Stream<sarn::Action>, detail::makeUas> uas{};
 // Times 1.0, 2.0, 3.0, ... for ever.
-inline constexpr detail::SceneValue<sarn::Stream<sarn::Time>, detail::makeTs> ts{};
+inline constexpr pavo::ProgramValue<sarn::Stream<sarn::Time>, detail::makeTs> ts{};
 // The first 3 colours of color1 on (uas, ts): Red, Red, Blue.
-inline constexpr detail::SceneValue<std::vector<pavo::Color>, detail::makeStream1> stream1{};
+inline constexpr pavo::ProgramValue<std::vector<pavo::Color>, detail::makeStream1> stream1{};
 // The number of left presses before each sample.
-inline constexpr detail::SceneValue<sarn::Behavior<std::int64_t>, detail::makeCounter> counter{};
+inline constexpr pavo::ProgramValue<sarn::Behavior<std::int64_t>, detail::makeCounter> counter{};
 // The first 20 values of counter on (uas, ts).
-inline constexpr detail::SceneValue<std::vector<std::int64_t>, detail::makeStream2> stream2{};
+inline constexpr pavo::ProgramValue<std::vector<std::int64_t>, detail::makeStream2> stream2{};
 // Sample 3 of the paddle-ball scene with a ball at 2.0 inches per second, on
 // ticks at the times 0.1, 0.2, 0.3, ...: the ball three steps up the diagonal.
-inline constexpr detail::SceneValue<geo::Picture, detail::makePb> pb{};
+inline constexpr pavo::ProgramValue<geo::Picture, detail::makePb> pb{};
 
 }  // namespace sarnex
