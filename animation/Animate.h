@@ -43,22 +43,9 @@ Time frameTime(std::uint32_t start, std::uint32_t now);
 
 namespace detail {
 
-// The clock the frame loop reads: timeGetTime, unless a test put another in
-// its place. Tests drive exact frame times through it.
-using FrameClock = std::function<std::uint32_t()>;
-
-// Puts `clock` in place for the life of the object, then restores the one
-// before.
-class ScopedFrameClock {
-public:
-    explicit ScopedFrameClock(FrameClock clock);
-    ~ScopedFrameClock();
-    ScopedFrameClock(const ScopedFrameClock&) = delete;
-    ScopedFrameClock& operator=(const ScopedFrameClock&) = delete;
-
-private:
-    FrameClock previous_;
-};
+// The frame loop reads its clock through timeGetTime; tests put a clock of
+// their own in its place for the life of this object.
+using ScopedFrameClock = pavo::detail::ScopedClock;
 
 // One event step: true when the loop goes on to the next frame, false when a
 // space press or Closed ended it (the window is then closed).

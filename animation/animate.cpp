@@ -9,24 +9,8 @@
 
 namespace animation {
 
-namespace {
-
-detail::FrameClock& currentClock() {
-    static detail::FrameClock clock = [] { return pavo::timeGetTime(); };
-    return clock;
-}
-
-std::uint32_t readClock() { return currentClock()(); }
-
-} // namespace
 
 namespace detail {
-
-ScopedFrameClock::ScopedFrameClock(FrameClock clock) : previous_(std::move(currentClock())) {
-    currentClock() = std::move(clock);
-}
-
-ScopedFrameClock::~ScopedFrameClock() { currentClock() = std::move(previous_); }
 
 bool frameGoesOn(const pavo::Window& w) {
     for (;;) {
@@ -57,12 +41,12 @@ void animate(const std::string& title, const Animation& anim) {
         pavo::Window w = pavo::openWindowEx(title, pavo::Point{0, 0},
                                             std::pair{geo::xWin, geo::yWin},
                                             pavo::drawBufferedGraphic);
-        const std::uint32_t start = readClock();
+        const std::uint32_t start = pavo::timeGetTime();
         // The frames as a loop: each is the clock reading, the stored graphic
         // and the event step, the next frame run only when the step says so
         // (spaceCloseEx's order, without a call per frame on the stack).
         do {
-            const std::uint32_t now = readClock();
+            const std::uint32_t now = pavo::timeGetTime();
             pavo::setGraphic(w, anim(frameTime(start, now)));
         } while (detail::frameGoesOn(w));
     });

@@ -136,6 +136,28 @@ std::uint32_t clockReadingFromMillis(double ms);
 // The clock reading for GLFW's seconds: clockReadingFromMillis(seconds * 1000.0).
 std::uint32_t clockReadingFromSeconds(double seconds);
 
+namespace detail {
+
+// What timeGetTime reads: the GLFW clock, unless a test put another clock in
+// its place. The run loops read their times only through timeGetTime, so
+// tests drive exact frame and sample times through this one seam.
+using Clock = std::function<std::uint32_t()>;
+
+// Puts `clock` in place for the life of the object, then restores the one
+// before.
+class ScopedClock {
+public:
+    explicit ScopedClock(Clock clock);
+    ~ScopedClock();
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+
+private:
+    Clock previous_;
+};
+
+} // namespace detail
+
 // The same number, never negative.
 inline std::int64_t word32ToInt(std::uint32_t w) { return static_cast<std::int64_t>(w); }
 

@@ -181,7 +181,23 @@ std::uint32_t clockReadingFromSeconds(double seconds) {
     return clockReadingFromMillis(seconds * 1000.0);
 }
 
-std::uint32_t timeGetTime() { return clockReadingFromSeconds(glfw::getTime()); }
+namespace {
+detail::Clock& clockInPlace() {
+    static detail::Clock clock;  // empty: the GLFW clock
+    return clock;
+}
+} // namespace
+
+detail::ScopedClock::ScopedClock(Clock clock) : previous_(std::move(clockInPlace())) {
+    clockInPlace() = std::move(clock);
+}
+
+detail::ScopedClock::~ScopedClock() { clockInPlace() = std::move(previous_); }
+
+std::uint32_t timeGetTime() {
+    if (const detail::Clock& c = clockInPlace()) return c();
+    return clockReadingFromSeconds(glfw::getTime());
+}
 
 void setGraphic(const Window& w, Graphic g) {
     w.graphicVar->write(overGraphic(std::move(g), emptyGraphic), true);

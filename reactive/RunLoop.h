@@ -107,22 +107,10 @@ void reactimate(const std::string& title, const Behavior<pavo::Graphic>& b);
 
 namespace detail {
 
-// The clock the run loop reads: timeGetTime, unless a test put another in its
-// place. Tests drive exact sample times through it.
-using RunClock = std::function<std::uint32_t()>;
-
-// Puts `clock` in place for the life of the object, then restores the one
-// before. windowUser takes the clock in place when it is called.
-class ScopedRunClock {
-public:
-    explicit ScopedRunClock(RunClock clock);
-    ~ScopedRunClock();
-    ScopedRunClock(const ScopedRunClock&) = delete;
-    ScopedRunClock& operator=(const ScopedRunClock&) = delete;
-
-private:
-    RunClock previous_;
-};
+// The run loop reads its clock through timeGetTime; tests put a clock of
+// their own in its place for the life of this object.
+using ScopedRunClock = pavo::detail::ScopedClock;
+using RunClock = pavo::detail::Clock;
 
 // One window event or nothing (the queue was found empty), as
 // maybeGetWindowEvent gives them.

@@ -17,11 +17,6 @@ void failUnwritten() {
 
 namespace {
 
-RunClock& currentClock() {
-    static RunClock clock = [] { return pavo::timeGetTime(); };
-    return clock;
-}
-
 using Entry = std::pair<Time, Action>;
 
 bool endsTheRun(const pavo::Event& e) {
@@ -41,12 +36,6 @@ bool drainEvents(const EventSource& poll, const std::function<void(pavo::Event)>
         write(std::move(*e));
     }
 }
-
-ScopedRunClock::ScopedRunClock(RunClock clock) : previous_(std::move(currentClock())) {
-    currentClock() = std::move(clock);
-}
-
-ScopedRunClock::~ScopedRunClock() { currentClock() = std::move(previous_); }
 
 WindowUser sampleFeed(EventSource poll, RunClock clock) {
     auto [stream, write] = makeStream<Entry>();
@@ -71,7 +60,7 @@ WindowUser sampleFeed(EventSource poll, RunClock clock) {
 }  // namespace detail
 
 WindowUser windowUser(const pavo::Window& w) {
-    return detail::sampleFeed([w] { return pavo::maybeGetWindowEvent(w); }, detail::currentClock());
+    return detail::sampleFeed([w] { return pavo::maybeGetWindowEvent(w); }, [] { return pavo::timeGetTime(); });
 }
 
 void reactimate(const std::string& title, const Behavior<pavo::Graphic>& b) {
