@@ -4,8 +4,6 @@
 // ended by the window system's close request.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,8 +16,9 @@
 
 #include "animation/Animation.h"
 #include "support/child.h"
-#include "ximage.h"
-#include "xwindows.h"
+#include "support/ximage.h"
+#include "support/xtest.h"
+#include "support/xwindows.h"
 
 namespace animation {
 namespace {
@@ -43,7 +42,8 @@ Picture redOverBlue() {
 }
 
 // Runs the two loops, then writes the frame times each saw, one loop a line.
-[[noreturn]] void runLoops(int outFd) {
+// (Not to standard output: the window layer writes its key lines there.)
+void runLoops(int outFd) {
     std::vector<Time> one, two;
     {
         std::uint32_t reading = kStart - kStep;
@@ -73,7 +73,6 @@ Picture redOverBlue() {
         text += '\n';
     }
     if (write(outFd, text.data(), text.size()) < 0) _exit(3);
-    _exit(0);
 }
 
 std::vector<std::vector<Time>> parseTimes(const std::string& text) {
@@ -90,81 +89,30 @@ std::vector<std::vector<Time>> parseTimes(const std::string& text) {
     return lines;
 }
 
-// Grabs the window until `ready` holds for its picture, for up to 30 s.
-template <class Ready>
-bool waitForPicture(const std::string& title, sarntest::x11::Image* img, Ready ready) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-        if (sarntest::x11::grabWindow(title, img) && img->width == 600 && img->height == 500 &&
-            ready(*img))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool waitGone(const std::string& title) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        if (!sarntest::x11::windowExists(title)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-int xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    return sarntest::runProgram(args, "", 20).exitCode;
-}
-
-struct Child {
-    pid_t pid = -1;
-    int outFd = -1;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (outFd >= 0) close(outFd);
-    }
-    // Waits for the child to end (up to 20 s); its exit status and output.
-    bool finish(int* status, std::string* out) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(pid, status, WNOHANG) == pid) {
-                pid = -1;
-                char buf[4096];
-                ssize_t n;
-                while ((n = read(outFd, buf, sizeof buf)) > 0) out->append(buf, n);
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-};
-
 TEST(FrameLoop, ShowsFramesEndsOnSpaceAndRunsAgainInANewWindow) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    std::fflush(nullptr);
-    Child child;
-    child.pid = fork();
-    ASSERT_GE(child.pid, 0);
-    if (child.pid == 0) {
+    sarntest::BackgroundChild child([&fds] {
         close(fds[0]);
-        try {
-            runLoops(fds[1]);
-        } catch (...) {
-            _exit(2);
-        }
-    }
+        runLoops(fds[1]);
+    });
     close(fds[1]);
-    child.outFd = fds[0];
+    // The times, read once the child has ended.
+    struct ReadEnd {
+        int fd;
+        ~ReadEnd() { close(fd); }
+        std::string all() const {
+            std::string text;
+            char buf[4096];
+            ssize_t n;
+            while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, n);
+            return text;
+        }
+    } timesIn{fds[0]};
 
     // The first window: red rectangle over blue circle on black.
     sarntest::x11::Image img;
-    ASSERT_TRUE(waitForPicture(kOne, &img, [](const sarntest::x11::Image& i) {
+    ASSERT_TRUE(sarntest::waitForPicture(kOne, &img, [](const sarntest::x11::Image& i) {
         return i.at(300, 250) == 0xFF0000;
     })) << "the first frame never appeared";
     EXPECT_EQ(img.at(380, 230), 0xFF0000u) << "rectangle";
@@ -174,28 +122,26 @@ TEST(FrameLoop, ShowsFramesEndsOnSpaceAndRunsAgainInANewWindow) {
     EXPECT_EQ(img.at(300, 90), 0x000000u) << "just outside the circle";
 
     // Other characters, clicks and moves change nothing.
-    EXPECT_EQ(xdo({"search", "--name", kOne, "windowfocus", "type", "ab"}), 0);
-    EXPECT_EQ(xdo({"mousemove", "100", "100", "click", "1"}), 0);
+    EXPECT_EQ(sarntest::xdotool({"search", "--name", kOne, "windowfocus", "type", "ab"}), 0);
+    EXPECT_EQ(sarntest::xdotool({"mousemove", "100", "100", "click", "1"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(sarntest::x11::windowExists(kOne));
 
     // The space bar ends the first loop; the second opens its own window.
-    // (xdotool may report an error as the window it typed into goes away.)
-    xdo({"search", "--name", kOne, "windowfocus", "key", "space"});
-    EXPECT_TRUE(waitGone(kOne)) << "space did not close the first window";
-    ASSERT_TRUE(waitForPicture(kTwo, &img, [](const sarntest::x11::Image& i) {
+    sarntest::pressSpace(kOne);
+    EXPECT_TRUE(sarntest::waitGone(kOne)) << "space did not close the first window";
+    ASSERT_TRUE(sarntest::waitForPicture(kTwo, &img, [](const sarntest::x11::Image& i) {
         return i.at(300, 250) == 0xFFFF00;
     })) << "the second loop never showed its frame";
     EXPECT_EQ(img.at(5, 5), 0x000000u);
 
     // The window system's close request ends the second loop.
     EXPECT_TRUE(sarntest::x11::requestClose(kTwo));
-    int status = 0;
-    std::string out;
-    ASSERT_TRUE(child.finish(&status, &out)) << "the second loop did not end";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int status = child.finish(20);
+    ASSERT_NE(status, -1) << "the second loop did not end";
+    EXPECT_EQ(status, 0);
 
+    const std::string out = timesIn.all();
     auto times = parseTimes(out);
     ASSERT_EQ(times.size(), 2u) << out;
     // Driven clock: one reading per frame, the wrap past 2^32 ms unseen.

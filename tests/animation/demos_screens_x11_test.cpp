@@ -3,24 +3,20 @@
 // ended with the space bar.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/child.h"
-#include "ximage.h"
-#include "xwindows.h"
+#include "support/ximage.h"
+#include "support/xtest.h"
+#include "support/xwindows.h"
 
 namespace {
 
+using sarntest::colourCounts;
+using sarntest::waitForPicture;
+using sarntest::waitGone;
 using sarntest::x11::Image;
 
 constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, kCyan = 0x00FFFF,
@@ -28,82 +24,25 @@ constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, 
                         kWhite = 0xFFFFFF;
 
 // sarn-demos with these arguments, running in the background.
-struct Demo {
-    pid_t pid = -1;
-    explicit Demo(std::vector<std::string> args) {
-        args.insert(args.begin(), SARN_DEMOS_EXE);
-        std::fflush(nullptr);
-        pid = fork();
-        if (pid == 0) {
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Demo() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // The exit status once it has ended; -1 if still running after 20 s.
-    int finish() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-};
-
-// The window's picture once it is 600 by 500 and `ready` holds, within 30 s.
-bool grab(const std::string& title, Image* img, const std::function<bool(const Image&)>& ready) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-        if (sarntest::x11::grabWindow(title, img) && img->width == 600 && img->height == 500 &&
-            ready(*img))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-bool gone(const std::string& title) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        if (!sarntest::x11::windowExists(title)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-std::map<std::uint32_t, int> colourCounts(const Image& img) {
-    std::map<std::uint32_t, int> n;
-    for (std::uint32_t c : img.rgb) ++n[c];
-    return n;
+sarntest::BackgroundChild demoProgram(std::vector<std::string> args) {
+    args.insert(args.begin(), SARN_DEMOS_EXE);
+    return sarntest::BackgroundChild::exec(args);
 }
 
 // Closes a still and expects the program to end well.
-void closeStill(Demo& demo, const std::string& title) {
+void closeStill(sarntest::BackgroundChild& demo, const std::string& title) {
     EXPECT_TRUE(sarntest::x11::requestClose(title));
-    EXPECT_TRUE(gone(title));
-    EXPECT_EQ(demo.finish(), 0);
+    EXPECT_TRUE(waitGone(title));
+    EXPECT_EQ(demo.finish(20), 0);
 }
 
 // Nine snapshots of the planets on white: cell centres at (100 + 200 col,
 // 83 + 167 row) pixels, times 0 to pi row by row.
 TEST(DemoScreens, SnapshotSheetOnItsWhiteSheet) {
     const std::string title = "Animated Picture Snapshots";
-    Demo demo({"main4book"});
+    sarntest::BackgroundChild demo = demoProgram({"main4book"});
     Image img;
-    ASSERT_TRUE(grab(title, &img, [](const Image& i) { return i.at(0, 0) == kWhite; }));
+    ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return i.at(0, 0) == kWhite; }));
     EXPECT_EQ(img.at(0, 0), kWhite);
     EXPECT_EQ(img.at(599, 499), kWhite);
     // Top left, time 0: an ellipse without width; the ball at the cell's top.
@@ -133,8 +72,8 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
     const std::string title = "Kaleidoscope Snapshots";
     Image at0;
     {
-        Demo demo({"main8book", "0"});
-        ASSERT_TRUE(grab(title, &at0, [](const Image& i) { return colourCounts(i).size() > 4; }));
+        sarntest::BackgroundChild demo = demoProgram({"main8book", "0"});
+        ASSERT_TRUE(waitForPicture(title, &at0, [](const Image& i) { return colourCounts(i).size() > 4; }));
         std::map<std::uint32_t, int> n = colourCounts(at0);
         for (std::uint32_t c : {kBlue, kGreen, kCyan, kRed, kMagenta, kYellow})
             EXPECT_GT(n[c], 500) << std::hex << c;
@@ -145,16 +84,16 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
     for (std::vector<std::string> args :
          {std::vector<std::string>{"main8book"}, std::vector<std::string>{"x", "0.0"}}) {
         SCOPED_TRACE(args[0]);
-        Demo demo(args);
+        sarntest::BackgroundChild demo = demoProgram(args);
         Image img;
-        ASSERT_TRUE(grab(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
+        ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
         EXPECT_TRUE(img.rgb == at0.rgb) << "not the still at 0";
         closeStill(demo, title);
     }
     // Ten seconds on, the figure has swayed.
-    Demo demo({"x", "10"});
+    sarntest::BackgroundChild demo = demoProgram({"x", "10"});
     Image img;
-    ASSERT_TRUE(grab(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
+    ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
     EXPECT_FALSE(img.rgb == at0.rgb);
     closeStill(demo, title);
 }
@@ -162,18 +101,13 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
 // An animation started by name ends on the space bar with status 0.
 TEST(DemoScreens, AnimationEndsOnTheSpaceBar) {
     const std::string title = "Revolving Ball Behavior";
-    Demo demo({"main5"});
+    sarntest::BackgroundChild demo = demoProgram({"main5"});
     Image img;
-    ASSERT_TRUE(grab(title, &img, [](const Image& i) { return colourCounts(i).count(kRed) > 0; }));
+    ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).count(kRed) > 0; }));
     EXPECT_EQ(colourCounts(img).count(kYellow), 0u);
-    // The release is sent again on its own: xdotool can stop between press
-    // and release when the window goes away at the press.
-    sarntest::runProgram({"/usr/bin/xdotool", "search", "--name", "^" + title + "$", "windowfocus",
-                          "--sync", "key", "space"},
-                         "", 20);
-    sarntest::runProgram({"/usr/bin/xdotool", "keyup", "space"}, "", 20);
-    EXPECT_TRUE(gone(title));
-    EXPECT_EQ(demo.finish(), 0);
+    sarntest::pressSpace(title);
+    EXPECT_TRUE(waitGone(title));
+    EXPECT_EQ(demo.finish(20), 0);
 }
 
 } // namespace

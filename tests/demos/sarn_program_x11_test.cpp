@@ -3,146 +3,36 @@
 // typed character, and the two ways to end it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "support/child.h"
-#include "ximage.h"
-#include "xwindows.h"
+#include "support/ximage.h"
+#include "support/xtest.h"
+#include "support/xwindows.h"
 
 namespace {
 
+using sarntest::Span;
+using sarntest::spanOf;
+using sarntest::xdotool;
+using sarntest::xdotoolOutput;
 using sarntest::x11::Image;
 using Clock = std::chrono::steady_clock;
 
 const std::string kTitle = "SARN Test";
 constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00;
 
-int xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    return sarntest::runProgram(args, "", 20).exitCode;
-}
-
-std::string xdotoolOutput(std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    return sarntest::runProgram(args, "", 20).out;
-}
-
 // The program running in the background, with no arguments, its standard
 // output and error read through pipes.
-struct Program {
-    pid_t pid = -1;
-    int outFd = -1, errFd = -1;
-    std::string out, err;
-
-    Program() {
-        int o[2], e[2];
-        if (pipe(o) || pipe(e)) std::abort();
-        std::fflush(nullptr);
-        pid = fork();
-        if (pid == 0) {
-            dup2(o[1], 1);
-            dup2(e[1], 2);
-            close(o[0]);
-            close(e[0]);
-            char* argv[] = {const_cast<char*>(SARN_EXE), nullptr};
-            execv(argv[0], argv);
-            _exit(127);
-        }
-        close(o[1]);
-        close(e[1]);
-        outFd = o[0];
-        errFd = e[0];
-        fcntl(outFd, F_SETFL, O_NONBLOCK);
-        fcntl(errFd, F_SETFL, O_NONBLOCK);
-    }
-    ~Program() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        close(outFd);
-        close(errFd);
-    }
-    void drain() {
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(outFd, buf, sizeof buf)) > 0) out.append(buf, n);
-        while ((n = read(errFd, buf, sizeof buf)) > 0) err.append(buf, n);
-    }
-    // Waits until standard output holds `text`; false after `seconds`.
-    bool waitForOutput(const std::string& text, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            drain();
-            if (out.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    // The exit status once the process has ended, waiting at most `seconds`;
-    // -1 if it is still running then (or was killed by a signal).
-    int finish(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        int status = 0;
-        while (Clock::now() < end) {
-            drain();  // a full pipe would keep it from ending
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                drain();
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
-};
+sarntest::BackgroundChild startProgram() {
+    return sarntest::BackgroundChild::exec({SARN_EXE}, sarntest::BackgroundChild::Output::Capture);
+}
 
 // The window's picture once `ready` holds for it, within 30 s.
 bool grab(Image* img, const std::function<bool(const Image&)>& ready) {
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < end) {
-        if (sarntest::x11::grabWindow(kTitle, img) && img->width == 600 && img->height == 500 &&
-            ready(*img))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-struct Span {
-    int count = 0;
-    double centreX = 0, centreY = 0;
-    int minX = 600, maxX = -1;
-};
-
-// Where the pixels of one colour lie, within the rows y0..y1.
-Span spanOf(const Image& img, std::uint32_t colour, int y0 = 0, int y1 = 499) {
-    Span s;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = 0; x < img.width; ++x)
-            if (img.at(x, y) == colour) {
-                ++s.count;
-                s.centreX += x;
-                s.centreY += y;
-                s.minX = std::min(s.minX, x);
-                s.maxX = std::max(s.maxX, x);
-            }
-    if (s.count) {
-        s.centreX /= s.count;
-        s.centreY /= s.count;
-    }
-    return s;
+    return sarntest::waitForPicture(kTitle, img, ready, 30, std::chrono::milliseconds(5));
 }
 
 // The paddle's rows: y -1.7 inches, 0.05 inch high.
@@ -154,7 +44,7 @@ TEST(SarnProgram, WindowPictureInputAndTheSpaceBar) {
     // The pointer is placed before the program starts, so the window's first
     // report puts the paddle under it.
     ASSERT_EQ(xdotool({"mousemove", "400", "300"}), 0);
-    Program prog;
+    sarntest::BackgroundChild prog = startProgram();
     Image img;
     ASSERT_TRUE(grab(&img, [](const Image& i) { return spanOf(i, kYellow).count > 0; }));
 
@@ -204,7 +94,7 @@ TEST(SarnProgram, WindowPictureInputAndTheSpaceBar) {
     const std::string win = id.substr(0, id.find('\n'));
     ASSERT_EQ(xdotool({"windowfocus", "--sync", win}), 0);
     ASSERT_EQ(xdotool({"type", "a"}), 0);
-    EXPECT_TRUE(prog.waitForOutput("Key press: a, Press\n", 10)) << prog.out;
+    EXPECT_TRUE(prog.waitForOutput("Key press: a, Press\n", 10)) << prog.out();
 
     // The space bar ends the program with success, within a second. (xdotool
     // may stop between press and release as the window goes away; the
@@ -216,13 +106,13 @@ TEST(SarnProgram, WindowPictureInputAndTheSpaceBar) {
     xdotool({"keyup", "space"});
     EXPECT_EQ(status, 0);
     EXPECT_LT(took, 1.0);
-    EXPECT_EQ(prog.out.rfind("Key press: a, Press\n", 0), 0u) << prog.out;
-    EXPECT_EQ(prog.err, "");
+    EXPECT_EQ(prog.out().rfind("Key press: a, Press\n", 0), 0u) << prog.out();
+    EXPECT_EQ(prog.err(), "");
     EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
 }
 
 TEST(SarnProgram, CloseRequestEndsIt) {
-    Program prog;
+    sarntest::BackgroundChild prog = startProgram();
     Image img;
     ASSERT_TRUE(grab(&img, [](const Image& i) { return spanOf(i, kYellow).count > 0; }));
     ASSERT_TRUE(sarntest::x11::requestClose(kTitle));
@@ -231,7 +121,7 @@ TEST(SarnProgram, CloseRequestEndsIt) {
     const double took = std::chrono::duration<double>(Clock::now() - asked).count();
     EXPECT_EQ(status, 0);
     EXPECT_LT(took, 1.0);
-    EXPECT_EQ(prog.out, "");
-    EXPECT_EQ(prog.err, "");
+    EXPECT_EQ(prog.out(), "");
+    EXPECT_EQ(prog.err(), "");
     EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
 }

@@ -3,51 +3,28 @@
 // itself; the scene runs in a child process.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <map>
-#include <thread>
 
 #include "demos/SarnEx.h"
 #include "graphics/Fail.h"
-#include "ximage.h"
-#include "xwindows.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-bool grab(sarntest::x11::Image* img) {
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < end) {
-        if (sarntest::x11::grabWindow("Pong!", img) && img->width == 600 && img->height == 500) {
-            std::map<std::uint32_t, int> n;
-            for (std::uint32_t c : img->rgb) ++n[c];
-            if (n[0xFFFF00] > 0) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-}  // namespace
+#include "support/ximage.h"
+#include "support/xtest.h"
+#include "support/xwindows.h"
 
 TEST(Pong, RunsTheSceneInItsOwnWindowUntilClosed) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    sarntest::BackgroundChild scene([] {
         _exit(pavo::runMain([] {
             sarnex::pong();
             return 0;
         }));
-    }
+    });
     sarntest::x11::Image img;
-    const bool shown = grab(&img);
+    const bool shown = sarntest::waitForPicture(
+        "Pong!", &img,
+        [](const sarntest::x11::Image& i) { return sarntest::colourCounts(i).count(0xFFFF00) > 0; },
+        30, std::chrono::milliseconds(5));
     EXPECT_TRUE(shown);
     if (shown) {
         // The same box and paddle as the program's scene.
@@ -56,14 +33,6 @@ TEST(Pong, RunsTheSceneInItsOwnWindowUntilClosed) {
         EXPECT_EQ(img.at(520, 250), 0x0000FFu);
     }
     EXPECT_TRUE(sarntest::x11::requestClose("Pong!"));
-    int status = -1;
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < end && waitpid(pid, &status, WNOHANG) != pid)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (Clock::now() >= end) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(scene.finish(10), 0);
     EXPECT_FALSE(sarntest::x11::windowExists("Pong!"));
 }

@@ -3,109 +3,32 @@
 // ended by the space bar.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "demos/SarnEx.h"
-#include "support/child.h"
-#include "ximage.h"
-#include "xwindows.h"
+#include "support/ximage.h"
+#include "support/xtest.h"
+#include "support/xwindows.h"
 
 namespace {
 
+using sarntest::Span;
+using sarntest::spanOf;
+using sarntest::xdotool;
+using sarntest::xdotoolOutput;
 using sarntest::x11::Image;
-using Clock = std::chrono::steady_clock;
 
 const std::string kTitle = "SARN Test";
 constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
 
-int xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    return sarntest::runProgram(args, "", 20).exitCode;
-}
-
-std::string xdotoolOutput(std::vector<std::string> args) {
-    args.insert(args.begin(), "/usr/bin/xdotool");
-    return sarntest::runProgram(args, "", 20).out;
-}
-
-// The scene running through sarnex::test in a child process.
-struct Scene {
-    pid_t pid = -1;
-    explicit Scene(void (*run)()) {
-        std::fflush(nullptr);
-        pid = fork();
-        if (pid == 0) {
-            try {
-                run();
-            } catch (...) {
-                _exit(2);
-            }
-            _exit(0);
-        }
-    }
-    ~Scene() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // The exit status once the child has ended; -1 if it still runs after
-    // `seconds` or was killed.
-    int finish(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        int status = 0;
-        while (Clock::now() < end) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
-};
-
-// Where the pixels of one colour are: how many, and their mean position.
-struct Span {
-    int count = 0;
-    double centreX = 0, centreY = 0;
-};
-Span spanOf(const Image& img, std::uint32_t colour) {
-    Span s;
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            if (img.at(x, y) == colour) {
-                ++s.count;
-                s.centreX += x;
-                s.centreY += y;
-            }
-    if (s.count) {
-        s.centreX /= s.count;
-        s.centreY /= s.count;
-    }
-    return s;
-}
-
 // The window's picture once `ready` holds for it, within 30 s.
 bool grab(Image* img, const std::function<bool(const Image&)>& ready) {
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < end) {
-        if (sarntest::x11::grabWindow(kTitle, img) && img->width == 600 && img->height == 500 && ready(*img))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return sarntest::waitForPicture(kTitle, img, ready, 30, std::chrono::milliseconds(5));
 }
 
 // A disc of radius 0.2 inch: 20 pixels.
@@ -115,7 +38,7 @@ TEST(SceneWindow, Ball3FollowsThePointerAndTakesItsColourFromKeys) {
     // Placed before the window opens: the first report already puts the disc
     // under the pointer.
     ASSERT_EQ(xdotool({"mousemove", "400", "300"}), 0);
-    Scene scene([] { sarnex::test(sarnex::ball3); });
+    sarntest::BackgroundChild scene([] { sarnex::test(sarnex::ball3); });
     Image img;
     ASSERT_TRUE(grab(&img, [](const Image& i) { return isDisc(spanOf(i, kWhite)); }));
     int wx = 0, wy = 0;
@@ -163,7 +86,7 @@ TEST(SceneWindow, Ball3FollowsThePointerAndTakesItsColourFromKeys) {
 // until a left click, blue from then on.
 TEST(SceneWindow, Cball1CirclesTheCentreAndTurnsBlueAtAClick) {
     ASSERT_EQ(xdotool({"mousemove", "300", "250"}), 0);
-    Scene scene([] { sarnex::test(sarnex::cball1); });
+    sarntest::BackgroundChild scene([] { sarnex::test(sarnex::cball1); });
     Image img;
     ASSERT_TRUE(grab(&img, [](const Image& i) { return isDisc(spanOf(i, kRed)); }));
     auto fromCentre = [](const Span& s) { return std::hypot(s.centreX - 300, s.centreY - 250); };

@@ -2,19 +2,14 @@
 // closes it: the colours read back from the window, then the close.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "geometry/Draw.h"
 #include "geometry/Picture.h"
 #include "support/child.h"
-#include "ximage.h"
-#include "xwindows.h"
+#include "support/ximage.h"
+#include "support/xtest.h"
+#include "support/xwindows.h"
 
 using geo::Picture;
 using geo::Region;
@@ -38,37 +33,14 @@ Picture scene() {
     return Picture::Over(red, Picture::Over(blue, Picture::Over(green, yellow)));
 }
 
-bool exited(pid_t pid, int* status, std::chrono::seconds within) {
-    const auto end = std::chrono::steady_clock::now() + within;
-    while (std::chrono::steady_clock::now() < end) {
-        if (waitpid(pid, status, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 TEST(Draw, ShowsThePictureUntilTheWindowIsClosed) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        try {
-            geo::draw(kTitle, scene());
-        } catch (...) {
-            _exit(2);
-        }
-        _exit(0);
-    }
+    sarntest::BackgroundChild drawing([] { geo::draw(kTitle, scene()); });
 
     // Wait until the picture has reached the screen.
     sarntest::x11::Image img;
-    bool shown = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!shown && std::chrono::steady_clock::now() < end) {
-        shown = sarntest::x11::grabWindow(kTitle, &img) && img.width == 600 && img.height == 500 &&
-                img.at(300, 250) == 0xFF0000 && img.at(5, 5) == 0x00FF00;
-        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const bool shown = sarntest::waitForPicture(kTitle, &img, [](const sarntest::x11::Image& i) {
+        return i.at(300, 250) == 0xFF0000 && i.at(5, 5) == 0x00FF00;
+    });
     EXPECT_TRUE(shown) << "the picture never appeared";
     if (shown) {
         const struct {
@@ -98,13 +70,9 @@ TEST(Draw, ShowsThePictureUntilTheWindowIsClosed) {
 
     // Closing the window ends draw, and with it the child.
     EXPECT_TRUE(sarntest::x11::requestClose(kTitle));
-    int status = 0;
-    if (!exited(pid, &status, std::chrono::seconds(20))) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "draw did not return after the window was closed";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const int status = drawing.finish(20);
+    ASSERT_NE(status, -1) << "draw did not return after the window was closed";
+    EXPECT_EQ(status, 0);
     EXPECT_FALSE(sarntest::x11::windowExists(kTitle));
 }
 

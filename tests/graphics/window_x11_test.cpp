@@ -17,7 +17,7 @@
 #include "graphics/detail/gl.h"
 #include "graphics/detail/glfw2.h"
 #include "support/child.h"
-#include "xwindows.h"
+#include "support/xwindows.h"
 
 using namespace pavo;
 namespace glfw = pavo::detail::glfw2;

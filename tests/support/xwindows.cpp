@@ -1,4 +1,4 @@
-#include "xwindows.h"
+#include "support/xwindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

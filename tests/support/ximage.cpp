@@ -1,6 +1,6 @@
-#include "ximage.h"
+#include "support/ximage.h"
 
-#include "xwindows.h"
+#include "support/xwindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
