@@ -24,10 +24,7 @@ using sarntest::pressSpace;
 using sarntest::waitForPicture;
 using sarntest::waitGone;
 using sarntest::x11::Image;
-
-constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, kCyan = 0x00FFFF,
-                        kRed = 0xFF0000, kMagenta = 0xFF00FF, kYellow = 0xFFFF00,
-                        kWhite = 0xFFFFFF;
+using namespace sarntest::colours;
 
 // Runs `demo` in a child process whose frame clock stands still `ms`
 // milliseconds after the loop's start reading, so every frame shows that time.

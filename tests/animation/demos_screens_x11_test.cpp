@@ -18,10 +18,7 @@ using sarntest::colourCounts;
 using sarntest::waitForPicture;
 using sarntest::waitGone;
 using sarntest::x11::Image;
-
-constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, kCyan = 0x00FFFF,
-                        kRed = 0xFF0000, kMagenta = 0xFF00FF, kYellow = 0xFFFF00,
-                        kWhite = 0xFFFFFF;
+using namespace sarntest::colours;
 
 // sarn-demos with these arguments, running in the background.
 sarntest::BackgroundChild demoProgram(std::vector<std::string> args) {

@@ -19,11 +19,10 @@ using sarntest::spanOf;
 using sarntest::xdotool;
 using sarntest::xdotoolOutput;
 using sarntest::x11::Image;
+using namespace sarntest::colours;
 using Clock = std::chrono::steady_clock;
 
 const std::string kTitle = "SARN Test";
-constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00;
-
 // The program running in the background, with no arguments, its standard
 // output and error read through pipes.
 sarntest::BackgroundChild startProgram() {

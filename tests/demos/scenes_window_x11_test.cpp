@@ -22,10 +22,9 @@ using sarntest::spanOf;
 using sarntest::xdotool;
 using sarntest::xdotoolOutput;
 using sarntest::x11::Image;
+using namespace sarntest::colours;
 
 const std::string kTitle = "SARN Test";
-constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
-
 // The window's picture once `ready` holds for it, within 30 s.
 bool grab(Image* img, const std::function<bool(const Image&)>& ready) {
     return sarntest::waitForPicture(kTitle, img, ready, 30, std::chrono::milliseconds(5));

@@ -17,6 +17,13 @@
 
 namespace sarntest {
 
+// The toolkit's colours as a window shows them, 0xRRGGBB.
+namespace colours {
+constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, kCyan = 0x00FFFF,
+                        kRed = 0xFF0000, kMagenta = 0xFF00FF, kYellow = 0xFFFF00,
+                        kWhite = 0xFFFFFF;
+} // namespace colours
+
 // Grabs the window with this title until its picture is 600 by 500 and
 // `ready` holds for it, trying again every `poll`. False when that has not
 // happened within `timeoutSeconds`; `img` then holds the last grab.
