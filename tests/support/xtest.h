@@ -80,8 +80,6 @@ public:
     BackgroundChild& operator=(BackgroundChild&&) = delete;
     ~BackgroundChild();
 
-    pid_t pid() const { return pid_; }
-
     // The exit status once the child has ended, waiting at most `seconds`;
     // -1 if it still runs then or was ended by a signal.
     int finish(double seconds);
