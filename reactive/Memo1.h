@@ -69,6 +69,7 @@ void becomeStream(Cell<T>* s, const Ref<Cell<T>>& r) {
             keep = false;
             return Ref<Cell<T>>(reachNext(r.get()));
         }
+        void edges(std::vector<RcObj*>& out) const override { out.push_back(r.get()); }
         Ref<Cell<T>> r;
     };
     s->prod = new Alias(r);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sarn::detail {
@@ -114,6 +115,70 @@ void force(ThunkBase* t) {
         top->drop();
         st.pop_back();
     }
+}
+
+void collectRings(RcObj* root) {
+    // Past this many objects the look is given up: what was dropped then
+    // reaches far into the live world, and is only kept longer.
+    constexpr std::size_t kMaxObjects = std::size_t(1) << 18;
+    struct Node {
+        RcObj* obj;
+        std::int64_t outside;  // references not accounted for by an edge
+        std::size_t first, last;  // its edges in `targets`
+        bool live = false;
+    };
+    std::vector<Node> nodes;
+    std::unordered_map<RcObj*, std::size_t> index;
+    std::vector<RcObj*> out;
+    std::vector<std::size_t> targets;
+    auto visit = [&](RcObj* o) {
+        auto [it, fresh] = index.try_emplace(o, nodes.size());
+        if (fresh) nodes.push_back(Node{o, static_cast<std::int64_t>(o->refs()), 0, 0});
+        return it->second;
+    };
+    visit(root);
+    nodes[0].outside -= 1;  // the caller's own reference
+    // Every object reachable from root, each edge taking one reference off
+    // its target's count.
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        if (nodes.size() > kMaxObjects) return;
+        out.clear();
+        nodes[n].obj->edges(out);
+        nodes[n].first = targets.size();
+        for (RcObj* o : out) {
+            const std::size_t t = visit(o);
+            nodes[t].outside -= 1;
+            targets.push_back(t);
+        }
+        nodes[n].last = targets.size();
+    }
+    // What is referenced from outside, and all it reaches, stays.
+    std::vector<std::size_t> work;
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        if (nodes[n].outside > 0) {
+            nodes[n].live = true;
+            work.push_back(n);
+        }
+    while (!work.empty()) {
+        const Node& n = nodes[work.back()];
+        work.pop_back();
+        for (std::size_t e = n.first; e < n.last; ++e) {
+            Node& t = nodes[targets[e]];
+            if (!t.live) {
+                t.live = true;
+                work.push_back(targets[e]);
+            }
+        }
+    }
+    // The rest only refer to one another. Hold each while all of them let go
+    // of their references, then let them go.
+    std::vector<RcObj*> dead;
+    for (const Node& n : nodes)
+        if (!n.live) dead.push_back(n.obj);
+    if (dead.empty()) return;
+    for (RcObj* o : dead) o->retain();
+    for (RcObj* o : dead) o->unlink();
+    for (RcObj* o : dead) o->release();
 }
 
 void failLoop() {

@@ -20,6 +20,13 @@
 //    cursor on the last cell they used, never the head; a consumer that may
 //    skip elements (snapshot, switch) follows the cells that others have
 //    already reached without reaching any itself.
+//
+// 4. A definition through itself makes a ring of references: its stream's
+//    open end owns the producer that holds, through its inputs, a position
+//    in that same stream. Counting alone never frees such a ring, so where a
+//    switch lets go of a whole stream it asks collectRings to look at what
+//    it dropped: every object there whose references all come from inside
+//    the dropped part is freed.
 #pragma once
 
 #include <cstddef>
@@ -65,6 +72,14 @@ public:
         if (--rc_ == 0) destroy(this);
     }
     std::uint32_t refs() const noexcept { return rc_; }
+
+    // Appends the objects this one holds a reference on, once per reference
+    // held. An object may leave some out (it is then only kept longer), but
+    // must never name one it does not hold.
+    virtual void edges(std::vector<RcObj*>&) const {}
+    // Lets go of everything edges() names; called only on objects that no
+    // one outside the ring being freed can reach.
+    virtual void unlink() noexcept {}
 
 private:
     // Deletes o; objects whose count drops to zero inside that deletion are
@@ -143,6 +158,11 @@ Ref<T> makeRef(A&&... a) {
     return Ref<T>(new T(std::forward<A>(a)...));
 }
 
+// Frees the rings among the objects reachable from root whose references
+// all come from objects reachable from root. The caller holds one reference
+// on root, which it releases afterwards.
+void collectRings(RcObj* root);
+
 // ---- failures of the language -------------------------------------------------
 
 // Reaching a stream element while that very element is being made: a
@@ -172,6 +192,8 @@ public:
     virtual void run() = 0;
     // Lets go of the inputs once the value (or failure) is known.
     virtual void drop() noexcept = 0;
+    // The objects the inputs hold, as edges().
+    virtual void inputEdges(std::vector<RcObj*>&) const {}
 };
 
 // Evaluates t and everything it needs, with an explicit stack. Afterwards t
@@ -179,6 +201,18 @@ public:
 void force(ThunkBase* t);
 
 [[noreturn]] inline void rethrow(const ThunkBase* t) { std::rethrow_exception(t->error); }
+
+template <class T>
+class Val;
+
+// The references a plain value holds: an event's occurrence holds its
+// carried value.
+template <class T>
+void valueEdges(std::vector<RcObj*>&, const T&) {}
+template <class T>
+void valueEdges(std::vector<RcObj*>& out, const std::optional<Val<T>>& o) {
+    if (o) o->edges(out);
+}
 
 template <class T>
 class Thunk : public ThunkBase {
@@ -190,6 +224,14 @@ public:
             if (state == Failed) rethrow(this);
         }
         return *value;
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        inputEdges(out);
+        if (value) valueEdges(out, *value);
+    }
+    void unlink() noexcept override {
+        drop();
+        value.reset();
     }
 };
 
@@ -224,6 +266,11 @@ public:
     }
     bool failed() const { return !v_ && t_ && t_->state == ThunkBase::Failed; }
     [[noreturn]] void rethrowFailure() const { rethrow(t_.get()); }
+
+    void edges(std::vector<RcObj*>& out) const {
+        if (t_) out.push_back(t_.get());
+        if (v_) valueEdges(out, *v_);
+    }
 
     // The value, computing it first if needed; raises its failure.
     const T& get() const {
@@ -270,6 +317,9 @@ public:
         f_.reset();
         args_ = {};
     }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        std::apply([&](const Val<A>&... a) { (a.edges(out), ...); }, args_);
+    }
 
 private:
     std::optional<F> f_;
@@ -300,6 +350,8 @@ struct Producer {
     // when `keep` stays true, or a cell of another stream to continue with
     // (keep set to false), or null at the end of the stream. May raise.
     virtual Ref<Cell<T>> next(bool& keep) = 0;
+    // The engine objects the producer holds, as RcObj::edges.
+    virtual void edges(std::vector<RcObj*>&) const {}
 };
 
 // One stream position. A stream is held by the cell before its element 0
@@ -321,6 +373,23 @@ struct Cell final : RcObj {
     ~Cell() override {
         if (link == Linked && nextCell != this) nextCell->release();
         delete prod;
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        if (link == Linked && nextCell != this) out.push_back(nextCell);
+        if (prod) prod->edges(out);
+        val.edges(out);
+    }
+    void unlink() noexcept override {
+        if (link == Linked && nextCell != this) {
+            Cell* n = nextCell;
+            nextCell = nullptr;
+            link = Ended;
+            n->release();
+        }
+        Producer<T>* p = prod;
+        prod = nullptr;
+        delete p;
+        val = Val<T>();
     }
 };
 
@@ -408,6 +477,9 @@ public:
     void moveTo(Cell<T>* n) {
         if (n != at_.get()) at_ = Ref<Cell<T>>(n);
     }
+    void edges(std::vector<RcObj*>& out) const {
+        if (at_) out.push_back(at_.get());
+    }
 
 private:
     Ref<Cell<T>> at_;
@@ -455,6 +527,7 @@ public:
     Cell<T>* cell() const { return cur_.at(); }
     const Ref<Cell<T>>& ref() const { return cur_.ref(); }
     std::int64_t index() const { return idx_; }
+    void edges(std::vector<RcObj*>& out) const { cur_.edges(out); }
 
 private:
     Cursor<T> cur_;
@@ -485,6 +558,10 @@ public:
     void drop() noexcept override {
         from_.reset();
         target_ = Val<T>();
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        if (from_) out.push_back(from_.get());
+        target_.edges(out);
     }
 
 private:

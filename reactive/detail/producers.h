@@ -30,6 +30,12 @@ private:
         if (!ok) return {};
         return makeRef<Cell<R>>(lazyApply<R>(f_, std::get<I>(cells)->val...));
     }
+public:
+    void edges(std::vector<RcObj*>& out) const override {
+        std::apply([&](const Cursor<A>&... c) { (c.edges(out), ...); }, cs_);
+    }
+
+private:
     F f_;
     std::tuple<Cursor<A>...> cs_;
 };
@@ -67,6 +73,10 @@ public:
         a_ = {};
         b_ = {};
     }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        a_.edges(out);
+        b_.edges(out);
+    }
 
 private:
     Val<bool> a_, b_;
@@ -88,6 +98,10 @@ public:
         Cell<bool>* cb = b_.advance();
         if (!cb) return {};
         return makeRef<Cell<bool>>(logicVal<Or>(ca->val, cb->val));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        a_.edges(out);
+        b_.edges(out);
     }
 
 private:
@@ -114,6 +128,9 @@ public:
         label_.reset();
         v_ = {};
     }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        v_.edges(out);
+    }
 
 private:
     std::shared_ptr<const std::string> label_;
@@ -128,6 +145,9 @@ public:
         Cell<T>* c = b_.advance();
         if (!c) return {};
         return makeRef<Cell<T>>(Val<T>(Ref<Thunk<T>>(new TraceThunk<T>(label_, c->val))));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        b_.edges(out);
     }
 
 private:
@@ -147,6 +167,9 @@ public:
         Cell<A>* c = in_.advance();
         if (!c) return {};
         return makeRef<Cell<R>>(f_(c->val));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        in_.edges(out);
     }
 
 private:

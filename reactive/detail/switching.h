@@ -41,6 +41,10 @@ public:
         cur_ = {};
         prev_.reset();
     }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        cur_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
 
 private:
     Val<Occ<A>> cur_;
@@ -74,6 +78,10 @@ public:
         prev_ = c->val;
         return makeRef<Cell<Occ<A>>>(std::move(v));
     }
+    void edges(std::vector<RcObj*>& out) const override {
+        e_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
 
 private:
     Cursor<Occ<A>> e_;
@@ -99,6 +107,10 @@ public:
         cur_ = {};
         prev_.reset();
     }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        cur_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
 
 private:
     Val<bool> cur_;
@@ -121,6 +133,10 @@ public:
         prev_ = c->val;
         return makeRef<Cell<Occ<Unit>>>(std::move(v));
     }
+    void edges(std::vector<RcObj*>& out) const override {
+        b_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
 
 private:
     Cursor<bool> b_;
@@ -142,6 +158,10 @@ public:
         a_ = {};
         b_ = {};
     }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        a_.edges(out);
+        b_.edges(out);
+    }
 
 private:
     Val<Occ<A>> a_, b_;
@@ -158,6 +178,10 @@ public:
         if (!cb) return {};
         if (ca->val.known()) return makeRef<Cell<Occ<A>>>(ca->val.get() ? ca->val : cb->val);
         return makeRef<Cell<Occ<A>>>(Val<Occ<A>>(Ref<Thunk<Occ<A>>>(new OrEThunk<A>(ca->val, cb->val))));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        a_.edges(out);
+        b_.edges(out);
     }
 
 private:
@@ -183,6 +207,10 @@ public:
         else
             return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(
                 Occ<R>(lazyApply<R>([](const A& a, const B& b) { return std::pair<A, B>(a, b); }, *o, cx->val))));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        e_.edges(out);
+        xs_.edges(out);
     }
 
 private:
@@ -216,6 +244,10 @@ public:
         return makeRef<Cell<Occ<R>>>(
             lazyApply<Occ<R>>([bk](const Occ<A>& o) { return o ? Occ<R>(payload(*o, bk)) : Occ<R>(); }, ev));
     }
+    void edges(std::vector<RcObj*>& out) const override {
+        e_.edges(out);
+        b_.edges(out);
+    }
 
 private:
     static Val<R> payload(const Val<A>& a, const Val<B>& b) {
@@ -247,11 +279,19 @@ public:
                 x = {};
                 y = {};
             }
+            void inputEdges(std::vector<RcObj*>& out) const override {
+                x.edges(out);
+                y.edges(out);
+            }
             F f;
             Val<A> x;
             Val<B> y;
         };
         return makeRef<Cell<R>>(Val<R>(Ref<Thunk<R>>(new Z(f_, std::move(x), std::move(y)))));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        xs_.edges(out);
+        ys_.edges(out);
     }
 
 private:
@@ -280,6 +320,18 @@ public:
         b_ = {};
         applied = true;
         return nullptr;
+    }
+
+    void edges(std::vector<RcObj*>& out) const override {
+        if (head) out.push_back(head.get());
+        front.edges(out);
+        b_.edges(out);
+    }
+    void unlink() noexcept override {
+        head.reset();
+        front = Follower<T>();
+        b_ = {};
+        in_.reset();
     }
 
     bool applied = false;
@@ -318,6 +370,10 @@ public:
         p_.reset();
         target_ = {};
     }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        if (p_) out.push_back(p_.get());
+        target_.edges(out);
+    }
 
 private:
     Ref<Pending<T>> p_;
@@ -344,17 +400,30 @@ public:
         ++k_;
         return makeRef<Cell<T>>(current(j_++));
     }
+    void edges(std::vector<RcObj*>& out) const override {
+        u_.edges(out);
+        t_.edges(out);
+        e_.edges(out);
+        cur_.edges(out);
+        if (pend_) out.push_back(pend_.get());
+    }
 
 private:
     void handOver(const Val<BT>& b) {
         InputStreams tails{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())};
         j_ = 0;
+        // What the switch followed so far may be a ring (a copy of a
+        // definition through itself) that nothing else can reach now.
+        Ref<RcObj> oldCur(cur_.ref());
+        Ref<RcObj> oldPend(pend_);
         if (b.known()) {
             cur_ = Follower<T>(b.get().apply(tails));
             pend_.reset();
         } else {
             pend_ = makeRef<Pending<T>>(b, std::move(tails));
         }
+        if (oldCur && oldCur.get() != cur_.cell()) collectRings(oldCur.get());
+        if (oldPend && oldPend.get() != pend_.get()) collectRings(oldPend.get());
     }
     Val<T> current(std::int64_t j) {
         if (pend_) {
@@ -390,6 +459,12 @@ public:
                 // From here on the output is the carried behaviour's stream.
                 Ref<Cell<T>> h = o->get().apply(InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
                 keep = false;
+                // The behaviour followed so far may be a ring that nothing
+                // else can reach now.
+                Ref<RcObj> old(c_.ref());
+                c_ = Cursor<T>();
+                collectRings(old.get());
+                old.reset();
                 return Ref<Cell<T>>(reachNext(h.get()));
             }
         }
@@ -398,6 +473,12 @@ public:
         if (!cc) failEnd("untilB");
         ++k_;
         return makeRef<Cell<T>>(cc->val);
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        u_.edges(out);
+        t_.edges(out);
+        e_.edges(out);
+        c_.edges(out);
     }
 
 private:
@@ -455,6 +536,12 @@ public:
         prev_ = v;
         prevT_ = ct->val;
         return makeRef<Cell<T>>(std::move(v));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        t_.edges(out);
+        a_.edges(out);
+        prev_.edges(out);
+        prevT_.edges(out);
     }
 
 private:
