@@ -17,7 +17,9 @@
 #include "animation/Demos.h"
 #include "demos/SarnEx.h"
 #include "geometry/Picture.h"
+#include "graphics/ColorOps.h"
 #include "graphics/Fail.h"
+#include "graphics/Show.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ using animation::Time;
 // The still of main8book when no time is given: the figure as main8 shows it
 // first, before any sway.
 constexpr Time kDefaultStillTime = 0.0f;
+
+// A value's text form as a line on standard output.
+template <class T>
+void print(const T& v) {
+    const std::string line = pavo::show(v) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
 
 void showMain4book() { geo::draw("Animated Picture Snapshots", animation::main4book); }
 
@@ -61,10 +70,10 @@ constexpr auto kDemos = std::to_array<Demo>({
      animation::main8book},
     {"x", "the same as main8book", animation::x},
 
-    // ---- reactive scenes --------------------------------------------------------
-    // Add them here, one line each, run through sarnex::test (include
-    // "demos/SarnEx.h" above), e.g.
-    //   {"pong", "\"Pong!\": ...", [] { sarnex::test(...); }},
+    // ---- reactive scenes, run through sarnex::test ------------------------------
+    {"paddleball", "the program's own scene: \"SARN Test\", the ball at 1 inch a second",
+     [] { sarnex::test(sarnex::paddleball(1.0f)); }},
+    {"pong", "\"Pong!\": the paddle-ball scene at 2.5 inches a second", sarnex::pong},
     {"ball3", "a disc under the mouse: white, then red, blue or yellow after R, B or Y",
      [] { sarnex::test(sarnex::ball3); }},
     {"pulse1", "a pulsing disc: red, then blue or yellow for good at the first click or key",
@@ -92,6 +101,12 @@ constexpr auto kDemos = std::to_array<Demo>({
      [] { sarnex::test(sarnex::ball2); }},
     {"ball2x", "ball2's bouncing ball, also turning at the window's sides",
      [] { sarnex::test(sarnex::ball2x); }},
+
+    // ---- sample-stream values, printed in their text form ------------------------
+    {"stream1", "the first 3 colours of color1 on the fixed input", [] { print(*sarnex::stream1); }},
+    {"stream2", "the first 20 counts of left presses on the fixed input",
+     [] { print(*sarnex::stream2); }},
+    {"pb", "the fourth picture of the paddle-ball scene on ticks only", [] { print(*sarnex::pb); }},
 });
 
 std::string knownNames() {

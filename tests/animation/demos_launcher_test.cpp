@@ -89,3 +89,24 @@ TEST(DemoLauncher, BadInputFailsWithAMessage) {
 }
 
 } // namespace
+
+TEST(DemoLauncher, SampleStreamValuesPrintTheirTextForm) {
+    struct Case {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"stream1", "[Red,Red,Blue]\n"},
+        {"stream2", "[0,0,1,1,1,2,2,2,3,3,3,4,4,4,5,5,5,6,6,6]\n"},
+    };
+    for (const Case& c : cases) {
+        sarntest::ChildResult r = run({c.name});
+        EXPECT_EQ(r.exitCode, 0) << c.name;
+        EXPECT_EQ(r.out, c.line) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+    sarntest::ChildResult pb = run({"pb"});
+    EXPECT_EQ(pb.exitCode, 0);
+    EXPECT_NE(pb.out.find("Region Yellow (Translate (0.6000001,0.6000001) (Shape (Ellipse 0.2 0.2)))"),
+              std::string::npos)
+        << pb.out;
+}
