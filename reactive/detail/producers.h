@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <tuple>
+#include <optional>
 #include <utility>
 
 #include "graphics/Show.h"
@@ -57,18 +58,12 @@ Behavior<R> liftB(F f, const Behavior<A>&... bs) {
 
 // ---- && and || ------------------------------------------------------------------
 
-// The value of a && b (Or = false) or a || b (Or = true): b's value only when
-// a's does not decide.
-template <bool Or>
-class LogicThunk final : public Thunk<bool> {
+// A pending value computed from two inputs a_ and b_, which it lets go of
+// once the value is known.
+template <class T, class A, class B>
+class BinaryThunk : public Thunk<T> {
 public:
-    LogicThunk(Val<bool> a, Val<bool> b) : a_(std::move(a)), b_(std::move(b)) {}
-    ThunkBase* need() override {
-        if (ThunkBase* t = a_.needed()) return t;
-        if (a_.get() == Or) return nullptr;
-        return b_.needed();
-    }
-    void run() override { value.emplace(a_.get() == Or ? Or : b_.get()); }
+    BinaryThunk(Val<A> a, Val<B> b) : a_(std::move(a)), b_(std::move(b)) {}
     void drop() noexcept override {
         a_ = {};
         b_ = {};
@@ -78,8 +73,43 @@ public:
         b_.edges(out);
     }
 
-private:
-    Val<bool> a_, b_;
+protected:
+    Val<A> a_;
+    Val<B> b_;
+};
+
+// A pending value computed from an element cur_ and the one before it, prev_
+// (none at the first element), which it lets go of once the value is known.
+template <class T, class A>
+class StepThunk : public Thunk<T> {
+public:
+    StepThunk(Val<A> cur, std::optional<Val<A>> prev) : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    void drop() noexcept override {
+        cur_ = {};
+        prev_.reset();
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        cur_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+protected:
+    Val<A> cur_;
+    std::optional<Val<A>> prev_;
+};
+
+// The value of a && b (Or = false) or a || b (Or = true): b's value only when
+// a's does not decide.
+template <bool Or>
+class LogicThunk final : public BinaryThunk<bool, bool, bool> {
+public:
+    using BinaryThunk::BinaryThunk;
+    ThunkBase* need() override {
+        if (ThunkBase* t = a_.needed()) return t;
+        if (a_.get() == Or) return nullptr;
+        return b_.needed();
+    }
+    void run() override { value.emplace(a_.get() == Or ? Or : b_.get()); }
 };
 
 template <bool Or>

@@ -13,9 +13,13 @@ namespace sarn::detail {
 // unique: an occurrence of E(k) passes unless E(k-1) occurred with an equal
 // value; E(k-1) and the values are looked at only as far as that needs.
 template <class A>
-class UniqueThunk final : public Thunk<Occ<A>> {
+class UniqueThunk final : public StepThunk<Occ<A>, Occ<A>> {
+    using Base = StepThunk<Occ<A>, Occ<A>>;
+    using Base::cur_;
+    using Base::prev_;
+
 public:
-    UniqueThunk(Val<Occ<A>> cur, std::optional<Val<Occ<A>>> prev) : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    using Base::Base;
     ThunkBase* need() override {
         if (ThunkBase* t = cur_.needed()) return t;
         const Occ<A>& c = cur_.get();
@@ -37,18 +41,6 @@ public:
         }
         this->value.emplace(c);
     }
-    void drop() noexcept override {
-        cur_ = {};
-        prev_.reset();
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        cur_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
-
-private:
-    Val<Occ<A>> cur_;
-    std::optional<Val<Occ<A>>> prev_;
 };
 
 // Evaluates a thunk at once when it needs nothing pending (its need() must
@@ -89,9 +81,9 @@ private:
 };
 
 // when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
-class WhenThunk final : public Thunk<Occ<Unit>> {
+class WhenThunk final : public StepThunk<Occ<Unit>, bool> {
 public:
-    WhenThunk(Val<bool> cur, std::optional<Val<bool>> prev) : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    using StepThunk::StepThunk;
     ThunkBase* need() override {
         if (ThunkBase* t = cur_.needed()) return t;
         if (!cur_.get() || !prev_) return nullptr;
@@ -103,18 +95,6 @@ public:
         else
             value.emplace();
     }
-    void drop() noexcept override {
-        cur_ = {};
-        prev_.reset();
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        cur_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
-
-private:
-    Val<bool> cur_;
-    std::optional<Val<bool>> prev_;
 };
 
 class WhenProd final : public Producer<Occ<Unit>> {
@@ -145,26 +125,19 @@ private:
 
 // e1 .|. e2: E1's occurrence, else E2's element.
 template <class A>
-class OrEThunk final : public Thunk<Occ<A>> {
+class OrEThunk final : public BinaryThunk<Occ<A>, Occ<A>, Occ<A>> {
+    using Base = BinaryThunk<Occ<A>, Occ<A>, Occ<A>>;
+    using Base::a_;
+    using Base::b_;
+
 public:
-    OrEThunk(Val<Occ<A>> a, Val<Occ<A>> b) : a_(std::move(a)), b_(std::move(b)) {}
+    using Base::Base;
     ThunkBase* need() override {
         if (ThunkBase* t = a_.needed()) return t;
         if (a_.get()) return nullptr;
         return b_.needed();
     }
     void run() override { this->value.emplace(a_.get() ? a_.get() : b_.get()); }
-    void drop() noexcept override {
-        a_ = {};
-        b_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        a_.edges(out);
-        b_.edges(out);
-    }
-
-private:
-    Val<Occ<A>> a_, b_;
 };
 
 template <class A>
