@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "animation/Animation.h"
-#include "graphics/GlRecord.h"
+#include "sarn/animation/Animation.h"
+#include "sarn/graphics/GlRecord.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "animation/Graphics.h"
-#include "demos/SarnEx.h"
-#include "geometry/Draw.h"
-#include "graphics/Pavo.h"
-#include "reactive/RunLoop.h"
+#include "sarn/animation/Graphics.h"
+#include "sarn/demos/SarnEx.h"
+#include "sarn/geometry/Draw.h"
+#include "sarn/graphics/Pavo.h"
+#include "sarn/reactive/RunLoop.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // goes to the GL recorder, so no display is needed.
 #include <benchmark/benchmark.h>
 
-#include "geometry/Picture.h"
-#include "graphics/GlRecord.h"
+#include "sarn/geometry/Picture.h"
+#include "sarn/graphics/GlRecord.h"
 
 using geo::Picture;
 using geo::Region;

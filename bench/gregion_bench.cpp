@@ -3,7 +3,7 @@
 // what is measured is the layer's own work (no display needed).
 #include <benchmark/benchmark.h>
 
-#include "graphics/Pavo.h"
+#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 
 using namespace pavo;

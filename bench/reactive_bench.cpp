@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "reactive/Sarn.h"
+#include "sarn/reactive/Sarn.h"
 
 using namespace sarn;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "animation/Animation.h"
-#include "graphics/Fail.h"
-#include "graphics/Show.h"
+#include "sarn/animation/Animation.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/Show.h"
 #include "describe.h"
 #include "support/child.h"
 

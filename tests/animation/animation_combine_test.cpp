@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "animation/Animation.h"
+#include "sarn/animation/Animation.h"
 #include "describe.h"
-#include "graphics/Fail.h"
-#include "graphics/Show.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/Show.h"
 #include "support/child.h"
 
 namespace animation {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "animation/Animation.h"
+#include "sarn/animation/Animation.h"
 #include "support/child.h"
 #include "support/ximage.h"
 #include "support/xtest.h"

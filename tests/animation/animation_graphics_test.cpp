@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "animation/Animation.h"
-#include "geometry/Picture.h"
-#include "graphics/Fail.h"
-#include "graphics/GRegion.h"
-#include "graphics/GlRecord.h"
+#include "sarn/animation/Animation.h"
+#include "sarn/geometry/Picture.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/GRegion.h"
+#include "sarn/graphics/GlRecord.h"
 
 namespace animation {
 namespace {

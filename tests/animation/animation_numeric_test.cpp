@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "animation/Animation.h"
+#include "sarn/animation/Animation.h"
 
 namespace animation {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "animation/Animation.h"
-#include "geometry/Draw.h"
-#include "graphics/Event.h"
-#include "graphics/Window.h"
+#include "sarn/animation/Animation.h"
+#include "sarn/geometry/Draw.h"
+#include "sarn/graphics/Event.h"
+#include "sarn/graphics/Window.h"
 
 namespace animation {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "animation/Animation.h"
-#include "animation/Demos.h"
+#include "sarn/animation/Animation.h"
+#include "sarn/animation/Demos.h"
 #include "support/ximage.h"
 #include "support/xtest.h"
 #include "support/xwindows.h"

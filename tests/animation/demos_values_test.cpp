@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "animation/Animation.h"
-#include "animation/Demos.h"
+#include "sarn/animation/Animation.h"
+#include "sarn/animation/Demos.h"
 #include "describe.h"
-#include "graphics/GlRecord.h"
-#include "graphics/Show.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Show.h"
 
 namespace animation {
 namespace {

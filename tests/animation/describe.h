@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "geometry/Picture.h"
-#include "graphics/Show.h"
+#include "sarn/geometry/Picture.h"
+#include "sarn/graphics/Show.h"
 
 namespace animtest {
 

@@ -7,8 +7,8 @@
 
 #include <chrono>
 
-#include "demos/SarnEx.h"
-#include "graphics/Fail.h"
+#include "sarn/demos/SarnEx.h"
+#include "sarn/graphics/Fail.h"
 #include "support/ximage.h"
 #include "support/xtest.h"
 #include "support/xwindows.h"

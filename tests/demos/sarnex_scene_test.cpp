@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "demos/SarnEx.h"
+#include "sarn/demos/SarnEx.h"
 
 using namespace sarn;
 

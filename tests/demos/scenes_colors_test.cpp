@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "demos/Scenes.h"
+#include "sarn/demos/Scenes.h"
 #include "tests/reactive/sarn_test_util.h"
 
 namespace {

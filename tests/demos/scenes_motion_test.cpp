@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "animation/Graphics.h"
-#include "demos/Scenes.h"
-#include "graphics/GlRecord.h"
-#include "graphics/Show.h"
+#include "sarn/animation/Graphics.h"
+#include "sarn/demos/Scenes.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Show.h"
 #include "tests/reactive/sarn_test_util.h"
 
 namespace {

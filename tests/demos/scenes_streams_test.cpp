@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "demos/Scenes.h"
-#include "graphics/Show.h"
+#include "sarn/demos/Scenes.h"
+#include "sarn/graphics/Show.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "demos/SarnEx.h"
+#include "sarn/demos/SarnEx.h"
 #include "support/ximage.h"
 #include "support/xtest.h"
 #include "support/xwindows.h"

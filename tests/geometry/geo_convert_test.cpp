@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "geometry/Picture.h"
-#include "graphics/Fail.h"
-#include "graphics/GlRecord.h"
-#include "graphics/Show.h"
+#include "sarn/geometry/Picture.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Show.h"
 
 using geo::Region;
 using geo::Shape;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/Draw.h"
-#include "graphics/Fail.h"
-#include "graphics/GlRecord.h"
-#include "graphics/Primitives.h"
+#include "sarn/geometry/Draw.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Primitives.h"
 
 using geo::Shape;
 using pavo::Point;

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "geometry/Draw.h"
-#include "geometry/Picture.h"
+#include "sarn/geometry/Draw.h"
+#include "sarn/geometry/Picture.h"
 #include "support/child.h"
 #include "support/ximage.h"
 #include "support/xtest.h"

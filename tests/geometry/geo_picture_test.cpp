@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "geometry/Draw.h"
-#include "geometry/Picture.h"
-#include "graphics/ColorOps.h"
-#include "graphics/Fail.h"
-#include "graphics/GlRecord.h"
-#include "graphics/Show.h"
+#include "sarn/geometry/Draw.h"
+#include "sarn/geometry/Picture.h"
+#include "sarn/graphics/ColorOps.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Show.h"
 
 using geo::Picture;
 using geo::Region;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "geometry/Region.h"
-#include "graphics/Fail.h"
-#include "graphics/Show.h"
+#include "sarn/geometry/Region.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/Show.h"
 
 using geo::InchPoint;
 using geo::Region;

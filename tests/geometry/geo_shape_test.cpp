@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/Shape.h"
-#include "graphics/Fail.h"
-#include "graphics/Show.h"
+#include "sarn/geometry/Shape.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/Show.h"
 #include "support/child.h"
 
 using geo::InchPoint;

@@ -2,7 +2,7 @@
 
 #include <ranges>
 
-#include "graphics/Pavo.h"
+#include "sarn/graphics/Pavo.h"
 #include "support/child.h"
 
 using namespace pavo;

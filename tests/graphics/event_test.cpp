@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Pavo.h"
+#include "sarn/graphics/Pavo.h"
 #include "support/child.h"
 
 using namespace pavo;

@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "graphics/GlRecord.h"
-#include "graphics/Pavo.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 
 using namespace pavo;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/Pavo.h"
+#include "sarn/graphics/Pavo.h"
 #include "prim_pixels.h"
 
 using namespace pavo;

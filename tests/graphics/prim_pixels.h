@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/Pavo.h"
+#include "sarn/graphics/Pavo.h"
 
 namespace primtest {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "graphics/GlRecord.h"
-#include "graphics/Pavo.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/primitives.h"
 #include "support/child.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "graphics/Pavo.h"
+#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/font8x16.h"
 #include "prim_pixels.h"
 

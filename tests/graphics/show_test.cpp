@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "graphics/Pavo.h"
+#include "sarn/graphics/Pavo.h"
 #include "support/child.h"
 
 using pavo::show;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/GlRecord.h"
-#include "graphics/Pavo.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/glfw2.h"
 #include "support/child.h"

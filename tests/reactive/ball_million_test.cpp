@@ -4,8 +4,8 @@
 // read in order, in ball_deep_test.)
 #include <gtest/gtest.h>
 
-#include "reactive/Sarn.h"
-#include "reactive/sarn_test_util.h"
+#include "sarn/reactive/Sarn.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
 using namespace sarntest;

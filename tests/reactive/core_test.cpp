@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reactive/Sarn.h"
+#include "sarn/reactive/Sarn.h"
 
 using namespace sarn;
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "reactive/Sarn.h"
-#include "reactive/sarn_test_util.h"
+#include "sarn/reactive/Sarn.h"
+#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
 
 using namespace sarn;

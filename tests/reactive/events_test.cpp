@@ -2,8 +2,8 @@
 // snapshots and ticks.
 #include <gtest/gtest.h>
 
-#include "reactive/Sarn.h"
-#include "reactive/sarn_test_util.h"
+#include "sarn/reactive/Sarn.h"
+#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
 
 using namespace sarn;

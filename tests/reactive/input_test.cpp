@@ -1,8 +1,8 @@
 // User input events, the mouse, pixel conversions and integration.
 #include <gtest/gtest.h>
 
-#include "reactive/Sarn.h"
-#include "reactive/sarn_test_util.h"
+#include "sarn/reactive/Sarn.h"
+#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
 
 using namespace sarn;

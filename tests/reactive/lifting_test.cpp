@@ -5,8 +5,8 @@
 #include <functional>
 #include <limits>
 
-#include "reactive/Sarn.h"
-#include "reactive/sarn_test_util.h"
+#include "sarn/reactive/Sarn.h"
+#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
 
 using namespace sarn;

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "reactive/RunLoop.h"
-#include "reactive/Sarn.h"
+#include "sarn/reactive/RunLoop.h"
+#include "sarn/reactive/Sarn.h"
 #include "support/child.h"
 
 using namespace sarn;

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "graphics/Pavo.h"
-#include "reactive/RunLoop.h"
+#include "sarn/graphics/Pavo.h"
+#include "sarn/reactive/RunLoop.h"
 #include "support/child.h"
 
 using namespace sarn;

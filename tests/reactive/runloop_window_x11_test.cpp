@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "graphics/Pavo.h"
-#include "reactive/RunLoop.h"
+#include "sarn/graphics/Pavo.h"
+#include "sarn/reactive/RunLoop.h"
 
 using namespace sarn;
 

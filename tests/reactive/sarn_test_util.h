@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reactive/Sarn.h"
+#include "sarn/reactive/Sarn.h"
 
 namespace sarntest {
 

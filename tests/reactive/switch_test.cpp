@@ -1,8 +1,8 @@
 // Switching, stepping, self-reference and the one-entry cache.
 #include <gtest/gtest.h>
 
-#include "reactive/Sarn.h"
-#include "reactive/sarn_test_util.h"
+#include "sarn/reactive/Sarn.h"
+#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
 
 using namespace sarn;

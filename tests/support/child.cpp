@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "graphics/Fail.h"
+#include "sarn/graphics/Fail.h"
 
 namespace sarntest {
 

@@ -1,0 +1,647 @@
+// The reactive animation language: behaviours (values over the samples of
+// the input streams) and events (occurrences at samples), the operators that
+// make, combine and switch them, the numeric and picture vocabulary, user
+// input and integration.
+//
+// Nothing is computed when a behaviour is built. Applied to an InputStreams
+// object, a behaviour gives a stream with one element per sample; element k
+// depends only on samples 0 to k. An occurrence at sample k changes a
+// switched or stepped behaviour from sample k + 1 on.
+//
+// Names that are not C++ identifiers:
+//   $*  ap          >*  operator>     <*  operator<
+//   &&* operator&&  ||* operator||    <$  replace
+//   =>> operator>>= ->> operator>>    .|. operator|
+//   switch switchB  while whileB      zipWith' zipWithE     ** pow
+// A plain number next to a behaviour in an arithmetic or comparison operator
+// is the constant behaviour of that number (write single-precision literals,
+// 0.2f, for the nearest float to the decimal).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "sarn/geometry/Picture.h"
+#include "sarn/geometry/Region.h"
+#include "sarn/geometry/Shape.h"
+#include "sarn/graphics/Fail.h"
+#include "sarn/graphics/Graphic.h"
+#include "sarn/graphics/Point.h"
+#include "sarn/graphics/Show.h"
+#include "sarn/reactive/Behavior.h"
+#include "sarn/reactive/Input.h"
+#include "sarn/reactive/Memo1.h"
+#include "sarn/reactive/detail/producers.h"
+#include "sarn/reactive/detail/switching.h"
+
+namespace sarn {
+
+template <class T>
+struct IsBehavior : std::false_type {};
+template <class T>
+struct IsBehavior<Behavior<T>> : std::true_type {};
+
+template <class F, class... A>
+using ResultOf = std::decay_t<std::invoke_result_t<const F&, const A&...>>;
+
+// ---- behaviours, events and lifting -------------------------------------------------
+
+namespace detail {
+const Behavior<Time>& timeBehavior();
+}
+
+// The sample times: the input's time stream itself.
+inline const Behavior<Time> time = detail::timeBehavior();
+
+// x at every sample; never ends and never looks at the input.
+template <class T>
+Behavior<T> constB(T x) {
+    return Behavior<T>::constant(std::move(x));
+}
+template <class T>
+Behavior<T> lift0(T x) {
+    return constB(std::move(x));
+}
+
+template <class F, class A>
+Behavior<ResultOf<F, A>> lift1(F f, const Behavior<A>& a) {
+    return detail::liftB<ResultOf<F, A>>(std::move(f), a);
+}
+template <class F, class A, class B>
+Behavior<ResultOf<F, A, B>> lift2(F f, const Behavior<A>& a, const Behavior<B>& b) {
+    return detail::liftB<ResultOf<F, A, B>>(std::move(f), a, b);
+}
+template <class F, class A, class B, class C>
+Behavior<ResultOf<F, A, B, C>> lift3(F f, const Behavior<A>& a, const Behavior<B>& b, const Behavior<C>& c) {
+    return detail::liftB<ResultOf<F, A, B, C>>(std::move(f), a, b, c);
+}
+
+// ff $* fb: element k of ff applied to element k of fb.
+template <class G, class A>
+Behavior<ResultOf<G, A>> ap(const Behavior<G>& ff, const Behavior<A>& fb) {
+    return detail::liftB<ResultOf<G, A>>([](const G& g, const A& a) { return g(a); }, ff, fb);
+}
+
+template <class F, class A>
+Behavior<ResultOf<F, A>> fmap(F f, const Behavior<A>& a) {
+    return lift1(std::move(f), a);
+}
+
+// v <$ b: v at every sample of b; b's values are never computed.
+template <class V, class A>
+Behavior<V> replace(V v, const Behavior<A>& b) {
+    return Behavior<V>(detail::node<V>([v = Lazy<V>(std::move(v)), b](const InputStreams& i) {
+        return detail::mapValStream<V, A>([v](const Lazy<A>&) { return v; }, b.apply(i));
+    }));
+}
+
+template <class A, class B>
+Behavior<A> fstB(const Behavior<std::pair<A, B>>& p) {
+    return lift1([](const std::pair<A, B>& x) { return x.first; }, p);
+}
+template <class A, class B>
+Behavior<B> sndB(const Behavior<std::pair<A, B>>& p) {
+    return lift1([](const std::pair<A, B>& x) { return x.second; }, p);
+}
+template <class A, class B>
+Behavior<std::pair<A, B>> pairB(const Behavior<A>& a, const Behavior<B>& b) {
+    return lift2([](const A& x, const B& y) { return std::pair<A, B>(x, y); }, a, b);
+}
+
+template <class T>
+Behavior<bool> operator>(const Behavior<T>& a, const Behavior<T>& b) {
+    return lift2([](const T& x, const T& y) { return x > y; }, a, b);
+}
+template <class T>
+Behavior<bool> operator>(const Behavior<T>& a, std::type_identity_t<T> b) {
+    return a > constB<T>(b);
+}
+template <class T>
+Behavior<bool> operator>(std::type_identity_t<T> a, const Behavior<T>& b) {
+    return constB<T>(a) > b;
+}
+template <class T>
+Behavior<bool> operator<(const Behavior<T>& a, const Behavior<T>& b) {
+    return lift2([](const T& x, const T& y) { return x < y; }, a, b);
+}
+template <class T>
+Behavior<bool> operator<(const Behavior<T>& a, std::type_identity_t<T> b) {
+    return a < constB<T>(b);
+}
+template <class T>
+Behavior<bool> operator<(std::type_identity_t<T> a, const Behavior<T>& b) {
+    return constB<T>(a) < b;
+}
+
+// a &&* b: b's value at sample k is computed only when a's is true.
+inline Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b) {
+    return Behavior<bool>(detail::node<bool>([a, b](const InputStreams& i) -> detail::Ref<detail::Cell<bool>> {
+        auto ca = a.apply(i);
+        auto cb = b.apply(i);
+        if (ca->isConst && cb->isConst) return detail::constCell<bool>(detail::logicVal<false>(ca->val, cb->val));
+        return detail::headCell<bool>(new detail::LogicProd<false>(std::move(ca), std::move(cb)));
+    }));
+}
+// a ||* b: b's value at sample k is computed only when a's is false.
+inline Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
+    return Behavior<bool>(detail::node<bool>([a, b](const InputStreams& i) -> detail::Ref<detail::Cell<bool>> {
+        auto ca = a.apply(i);
+        auto cb = b.apply(i);
+        if (ca->isConst && cb->isConst) return detail::constCell<bool>(detail::logicVal<true>(ca->val, cb->val));
+        return detail::headCell<bool>(new detail::LogicProd<true>(std::move(ca), std::move(cb)));
+    }));
+}
+
+// The elements of b; computing an element's value writes one line to
+// standard error: the label, then the value's text.
+template <class T>
+Behavior<T> traceBeh(std::string label, const Behavior<T>& b) {
+    auto l = std::make_shared<const std::string>(std::move(label));
+    return Behavior<T>(detail::node<T>([l, b](const InputStreams& i) {
+        return detail::headCell<T>(new detail::TraceProd<T>(l, b.apply(i)));
+    }));
+}
+
+// Text form: "<< Behavior >>"; the behaviour is never applied.
+template <class T>
+void showsPrec(std::string& out, int, const Behavior<T>&) {
+    out += "<< Behavior >>";
+}
+
+// Behaviours cannot be compared: == (and so !=) ends the program.
+template <class T>
+bool operator==(const Behavior<T>&, const Behavior<T>&) {
+    pavo::fail("Can't compare behaviors.");
+}
+
+// ---- numeric behaviours ---------------------------------------------------------------
+
+namespace detail {
+struct Plus {
+    template <class T>
+    T operator()(const T& a, const T& b) const { return a + b; }
+};
+struct Times {
+    template <class T>
+    T operator()(const T& a, const T& b) const { return a * b; }
+};
+struct Divide {
+    template <class T>
+    T operator()(const T& a, const T& b) const { return a / b; }
+};
+struct Neg {
+    template <class T>
+    T operator()(const T& a) const { return -a; }
+};
+}  // namespace detail
+
+// negate: of a behaviour, the sample-by-sample negation; of a number, its
+// negation (so that an event can carry it: e >> negate).
+struct Negate {
+    template <class T>
+    Behavior<T> operator()(const Behavior<T>& b) const { return lift1(detail::Neg{}, b); }
+    template <class T>
+        requires(!IsBehavior<T>::value)
+    T operator()(const T& x) const { return -x; }
+};
+inline constexpr Negate negate{};
+
+template <class T>
+Behavior<T> operator+(const Behavior<T>& a, const Behavior<T>& b) {
+    return lift2(detail::Plus{}, a, b);
+}
+template <class T>
+Behavior<T> operator*(const Behavior<T>& a, const Behavior<T>& b) {
+    return lift2(detail::Times{}, a, b);
+}
+template <class T>
+Behavior<T> operator/(const Behavior<T>& a, const Behavior<T>& b) {
+    return lift2(detail::Divide{}, a, b);
+}
+// a - b is a + negate b.
+template <class T>
+Behavior<T> operator-(const Behavior<T>& a, const Behavior<T>& b) {
+    return a + negate(b);
+}
+template <class T>
+Behavior<T> operator-(const Behavior<T>& a) {
+    return negate(a);
+}
+
+#define SARN_NUMBER_SIDES(op)                                                  \
+    template <class T>                                                         \
+    Behavior<T> operator op(const Behavior<T>& a, std::type_identity_t<T> b) { \
+        return a op constB<T>(b);                                              \
+    }                                                                          \
+    template <class T>                                                         \
+    Behavior<T> operator op(std::type_identity_t<T> a, const Behavior<T>& b) { \
+        return constB<T>(a) op b;                                              \
+    }
+SARN_NUMBER_SIDES(+)
+SARN_NUMBER_SIDES(-)
+SARN_NUMBER_SIDES(*)
+SARN_NUMBER_SIDES(/)
+#undef SARN_NUMBER_SIDES
+
+template <class T>
+Behavior<T> abs(const Behavior<T>& a) {
+    return lift1([](const T& x) -> T { return x < T(0) ? -x : x; }, a);
+}
+// -1, 0 or 1 by the sign; a zero or NaN sample is handed on as it is.
+template <class T>
+Behavior<T> signum(const Behavior<T>& a) {
+    return lift1(
+        [](const T& x) -> T {
+            if (x > T(0)) return T(1);
+            if (x < T(0)) return -T(1);
+            return x;
+        },
+        a);
+}
+
+// The whole number n as a constant behaviour.
+template <class T>
+Behavior<T> fromInteger(std::int64_t n) {
+    return constB<T>(static_cast<T>(n));
+}
+// The fraction num/den, converted to the nearest T, as a constant behaviour.
+template <class T>
+Behavior<T> fromRational(std::int64_t num, std::int64_t den) {
+    return constB<T>(static_cast<T>(static_cast<long double>(num) / static_cast<long double>(den)));
+}
+template <class T>
+Behavior<T> pi() {
+    return constB<T>(std::numbers::pi_v<T>);
+}
+
+#define SARN_ELEMENTARY(name)                                                        \
+    template <class T>                                                               \
+    Behavior<T> name(const Behavior<T>& a) {                                         \
+        return lift1([](const T& x) -> T { return std::name(x); }, a);               \
+    }
+SARN_ELEMENTARY(exp)
+SARN_ELEMENTARY(log)
+SARN_ELEMENTARY(sqrt)
+SARN_ELEMENTARY(sin)
+SARN_ELEMENTARY(cos)
+SARN_ELEMENTARY(tan)
+SARN_ELEMENTARY(asin)
+SARN_ELEMENTARY(acos)
+SARN_ELEMENTARY(atan)
+SARN_ELEMENTARY(sinh)
+SARN_ELEMENTARY(cosh)
+SARN_ELEMENTARY(tanh)
+SARN_ELEMENTARY(asinh)
+SARN_ELEMENTARY(acosh)
+SARN_ELEMENTARY(atanh)
+#undef SARN_ELEMENTARY
+
+// The composites, by their formulas over the operations above.
+template <class T>
+Behavior<T> recip(const Behavior<T>& a) {
+    return fromInteger<T>(1) / a;
+}
+// a ** b = exp (log a * b).
+template <class T>
+Behavior<T> pow(const Behavior<T>& a, const Behavior<T>& b) {
+    return exp(log(a) * b);
+}
+template <class T>
+Behavior<T> pow(const Behavior<T>& a, std::type_identity_t<T> b) {
+    return pow(a, constB<T>(b));
+}
+template <class T>
+Behavior<T> pow(std::type_identity_t<T> a, const Behavior<T>& b) {
+    return pow(constB<T>(a), b);
+}
+template <class T>
+Behavior<T> logBase(const Behavior<T>& a, const Behavior<T>& b) {
+    return log(b) / log(a);
+}
+template <class T>
+Behavior<T> log1p(const Behavior<T>& a) {
+    return log(fromInteger<T>(1) + a);
+}
+template <class T>
+Behavior<T> expm1(const Behavior<T>& a) {
+    return exp(a) - fromInteger<T>(1);
+}
+template <class T>
+Behavior<T> log1pexp(const Behavior<T>& a) {
+    return log1p(exp(a));
+}
+template <class T>
+Behavior<T> log1mexp(const Behavior<T>& a) {
+    return log1p(negate(exp(a)));
+}
+
+// ---- event operators ---------------------------------------------------------------------
+
+// e =>> f: each occurrence's value passed through f (computed when used).
+template <class A, class F>
+Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
+    using R = ResultOf<F, A>;
+    return Event<R>(detail::node<Occ<R>>([e, f = std::move(f)](const InputStreams& i) {
+        return detail::mapValStream<Occ<R>, Occ<A>>(
+            [f](const Lazy<Occ<A>>& v) {
+                return detail::lazyApply<Occ<R>>(
+                    [f](const Occ<A>& o) { return o ? Occ<R>(detail::lazyApply<R>(f, *o)) : Occ<R>(); }, v);
+            },
+            e.apply(i));
+    }));
+}
+
+// e ->> v: every occurrence carries the same v.
+template <class A, class V>
+Event<V> operator>>(const Event<A>& e, V v) {
+    return Event<V>(detail::node<Occ<V>>([e, v = Lazy<V>(std::move(v))](const InputStreams& i) {
+        return detail::mapValStream<Occ<V>, Occ<A>>(
+            [v](const Lazy<Occ<A>>& x) {
+                return detail::lazyApply<Occ<V>>([v](const Occ<A>& o) { return o ? Occ<V>(v) : Occ<V>(); }, x);
+            },
+            e.apply(i));
+    }));
+}
+
+// while b: an occurrence at every sample where b is true.
+inline Event<Unit> whileB(const Behavior<bool>& b) {
+    return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
+        return detail::mapValStream<Occ<Unit>, bool>(
+            [](const Lazy<bool>& x) {
+                return detail::lazyApply<Occ<Unit>>([](bool t) { return t ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>(); }, x);
+            },
+            b.apply(i));
+    }));
+}
+
+// unique e: drops an occurrence whose value equals that of an occurrence at
+// the sample just before.
+template <class A>
+Event<A> unique(const Event<A>& e) {
+    return Event<A>(detail::node<Occ<A>>([e](const InputStreams& i) {
+        return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(e.apply(i)));
+    }));
+}
+
+// when b: an occurrence where b becomes true (and at sample 0 if it is true there).
+inline Event<Unit> when(const Behavior<bool>& b) {
+    return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
+        return detail::headCell<Occ<Unit>>(new detail::WhenProd(b.apply(i)));
+    }));
+}
+
+// A list whose elements occurrences take one by one: finite (Stream::fromList)
+// or endless (Stream::cycle).
+template <class B>
+using List = Stream<B>;
+
+// e withElem xs: the n-th occurrence carries (its value, the n-th element).
+template <class A, class B>
+Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
+    using R = std::pair<A, B>;
+    return Event<R>(detail::node<Occ<R>>([e, xs](const InputStreams& i) {
+        return detail::headCell<Occ<R>>(new detail::WithElemProd<A, B, false>(e.apply(i), xs.head()));
+    }));
+}
+template <class A, class B>
+Event<std::pair<A, B>> withElem(const Event<A>& e, std::vector<B> xs) {
+    return withElem(e, List<B>::fromList(std::move(xs)));
+}
+// e withElem_ xs: the n-th occurrence carries the n-th element.
+template <class A, class B>
+Event<B> withElem_(const Event<A>& e, List<B> xs) {
+    return Event<B>(detail::node<Occ<B>>([e, xs](const InputStreams& i) {
+        return detail::headCell<Occ<B>>(new detail::WithElemProd<A, B, true>(e.apply(i), xs.head()));
+    }));
+}
+template <class A, class B>
+Event<B> withElem_(const Event<A>& e, std::vector<B> xs) {
+    return withElem_(e, List<B>::fromList(std::move(xs)));
+}
+
+// e1 .|. e2: e1's occurrence where it has one, else e2's element.
+template <class A>
+Event<A> operator|(const Event<A>& a, const Event<A>& b) {
+    return Event<A>(detail::node<Occ<A>>([a, b](const InputStreams& i) {
+        return detail::headCell<Occ<A>>(new detail::OrEProd<A>(a.apply(i), b.apply(i)));
+    }));
+}
+
+// zipWith' f xs ys: element k is f(xs[k], ys[k]), the arguments given as
+// lazy values that reach their element only when f reads it. Never ends.
+template <class F, class A, class B>
+Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>&>>> zipWithE(F f, const Stream<A>& xs,
+                                                                                              const Stream<B>& ys) {
+    using R = std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>&>>;
+    return Stream<R>(detail::headCell<R>(new detail::ZipWithProd<R, A, B, F>(std::move(f), xs.head(), ys.head())));
+}
+
+// e snapshot b: each occurrence carries (its value, b at that sample); b is
+// looked at only at occurrences whose value is used.
+template <class A, class B>
+Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
+    using R = std::pair<A, B>;
+    return Event<R>(detail::node<Occ<R>>([e, b](const InputStreams& i) {
+        return detail::headCell<Occ<R>>(new detail::SnapshotProd<A, B, false>(e.apply(i), b.apply(i)));
+    }));
+}
+// e snapshot_ b: each occurrence carries b's value at that sample.
+template <class A, class B>
+Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
+    return Event<B>(detail::node<Occ<B>>([e, b](const InputStreams& i) {
+        return detail::headCell<Occ<B>>(new detail::SnapshotProd<A, B, true>(e.apply(i), b.apply(i)));
+    }));
+}
+
+namespace detail {
+const Event<Unit>& sampleEvent();
+}
+// An occurrence at every Tick (a sample without a window event).
+inline const Event<Unit> sample = detail::sampleEvent();
+
+// ---- switching -----------------------------------------------------------------------------
+
+// b switch e: b until e's first occurrence, then, from the sample after each
+// occurrence, the behaviour it carries, applied to the input from there on.
+template <class T>
+Behavior<T> switchB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
+    return Behavior<T>(std::make_shared<const detail::SwitchNode<T>>(b, e, false));
+}
+// b untilB e: b until e's first occurrence, then for good the behaviour it carries.
+template <class T>
+Behavior<T> untilB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
+    return Behavior<T>(std::make_shared<const detail::SwitchNode<T>>(b, e, true));
+}
+template <class T>
+Behavior<T> Behavior<T>::untilB(const Event<Behavior<T>>& e) const {
+    return sarn::untilB(*this, e);
+}
+template <class T>
+Behavior<T> Behavior<T>::switchB(const Event<Behavior<T>>& e) const {
+    return sarn::switchB(*this, e);
+}
+
+// a step e: a, then the value of the latest occurrence before the sample.
+template <class T>
+Behavior<T> step(T a, const Event<T>& e) {
+    return switchB(constB(std::move(a)), e >>= [](const T& v) { return constB(v); });
+}
+
+// a stepAccum e: a, then at the sample after each occurrence carrying f the
+// value before it passed through f.
+template <class T, class F>
+    requires std::is_invocable_v<const F&, const T&>
+Behavior<T> stepAccum(T a, const Event<F>& e) {
+    // B = a step ((e snapshot B) =>> apply), where the B inside is this very
+    // behaviour (its own cache), reached through a reference that does not
+    // own it.
+    auto n = std::make_shared<detail::SwitchNode<T>>(constB(std::move(a)), std::nullopt, false);
+    auto self = std::make_shared<detail::SelfNode<T>>();
+    self->self = std::shared_ptr<const detail::Node<T>>(n);
+    Behavior<T> b{std::shared_ptr<const detail::Node<T>>(self)};
+    n->e = snapshot(e, b) >>= [](const std::pair<F, T>& p) { return constB<T>(p.first(p.second)); };
+    return Behavior<T>(std::shared_ptr<const detail::Node<T>>(n));
+}
+
+// b with a one-entry cache of its own.
+template <class T>
+Behavior<T> memoB(const Behavior<T>& b) {
+    struct MemoNode final : detail::Node<T> {
+        explicit MemoNode(Behavior<T> b) : b(std::move(b)) {}
+        detail::Ref<detail::Cell<T>> apply(const InputStreams& i) const override {
+            return memo.apply(i, [this](const InputStreams& j) { return b.apply(j); });
+        }
+        Behavior<T> b;
+        detail::MemoCell<T> memo;
+    };
+    return Behavior<T>(std::make_shared<const MemoNode>(b));
+}
+
+// ---- picture vocabulary --------------------------------------------------------------------
+
+namespace detail {
+const Behavior<pavo::Color>& colorBehavior(pavo::Color c);
+}
+inline const Behavior<pavo::Color> red = detail::colorBehavior(pavo::Red);
+inline const Behavior<pavo::Color> blue = detail::colorBehavior(pavo::Blue);
+inline const Behavior<pavo::Color> yellow = detail::colorBehavior(pavo::Yellow);
+inline const Behavior<pavo::Color> green = detail::colorBehavior(pavo::Green);
+inline const Behavior<pavo::Color> white = detail::colorBehavior(pavo::White);
+inline const Behavior<pavo::Color> black = detail::colorBehavior(pavo::Black);
+
+// Region.Shape of each sample's shape.
+Behavior<geo::Region> shape(const Behavior<geo::Shape>& s);
+// An ellipse region of the radii, in inches, centred on the origin.
+Behavior<geo::Region> ell(const Behavior<float>& rx, const Behavior<float>& ry);
+// A rectangle region of the width and height, in inches, centred on the origin.
+Behavior<geo::Region> rec(const Behavior<float>& w, const Behavior<float>& h);
+// r moved by (bx, by) inches (x right, y up).
+Behavior<geo::Region> translate(const std::pair<Behavior<float>, Behavior<float>>& by, const Behavior<geo::Region>& r);
+// r moved by v's offsets.
+Behavior<geo::Region> move(const Behavior<std::pair<float, float>>& v, const Behavior<geo::Region>& r);
+// r painted in c.
+Behavior<geo::Picture> paint(const Behavior<pavo::Color>& c, const Behavior<geo::Region>& r);
+// p laid over q.
+Behavior<geo::Picture> over(const Behavior<geo::Picture>& p, const Behavior<geo::Picture>& q);
+
+// ---- user input and integration -------------------------------------------------------------
+
+using InchPoint = geo::InchPoint;
+
+namespace detail {
+const Event<Unit>& lbpEvent();
+const Event<char32_t>& keyEvent();
+const Event<InchPoint>& mmEvent();
+const std::pair<Behavior<float>, Behavior<float>>& mouseBehaviors();
+}  // namespace detail
+
+// A press of the left mouse button.
+inline const Event<Unit> lbp = detail::lbpEvent();
+// A typed character (presses only).
+inline const Event<char32_t> key = detail::keyEvent();
+// A mouse move, carrying the new position in inches.
+inline const Event<InchPoint> mm = detail::mmEvent();
+// The pointer position in inches: (0, 0) until the first move, then the
+// latest move's position from the sample after it. Both read one shared
+// behaviour.
+inline const std::pair<Behavior<float>, Behavior<float>> mouse = detail::mouseBehaviors();
+
+// At every typed character, f's result: an occurrence where it gives a value.
+template <class F>
+auto keyEvent(F f) -> Event<typename ResultOf<F, char32_t>::value_type> {
+    using R = typename ResultOf<F, char32_t>::value_type;
+    return Event<R>(detail::node<Occ<R>>([f](const InputStreams& i) {
+        return detail::mapValStream<Occ<R>, Action>(
+            [f](const Lazy<Action>& v) {
+                return detail::lazyApply<Occ<R>>(
+                    [f](const Action& a) -> Occ<R> {
+                        if (a)
+                            if (const pavo::Key* k = a->getIf<pavo::Key>())
+                                if (k->isDown) {
+                                    std::optional<R> r = f(k->ch);
+                                    if (r) return Occ<R>(Lazy<R>(std::move(*r)));
+                                }
+                        return Occ<R>();
+                    },
+                    v);
+            },
+            i.actions().head());
+    }));
+}
+// A typed character c (exactly, case-sensitive).
+Event<Unit> keyPress(char32_t c);
+
+// Pixel point (y down, origin top left) to inch point (y up, origin at the
+// centre of a 600 by 500 window).
+InchPoint gPtToPt(pavo::Point p);
+// n pixels in inches: n / 100 in single precision.
+float pixelToInch(std::int64_t n);
+
+// Forward-Euler accumulation over the sample times: value(0) = start,
+// value(k+1) = add(value(k), scale(t(k+1) - t(k), b(k))).
+template <class T, class Add, class Scale>
+Behavior<T> genIntegral(T start, Add add, Scale scale, const Behavior<T>& b) {
+    return Behavior<T>(detail::node<T>([start, add, scale, b](const InputStreams& i) {
+        return detail::headCell<T>(
+            new detail::IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), b.apply(i)));
+    }));
+}
+
+namespace detail {
+struct AddF {
+    float operator()(float p, float q) const { return p + q; }
+};
+struct ScaleF {
+    float operator()(Time dt, float a) const { return dt * a; }
+};
+struct AddV {
+    std::pair<float, float> operator()(const std::pair<float, float>& p, const std::pair<float, float>& q) const {
+        return {p.first + q.first, p.second + q.second};
+    }
+};
+struct ScaleV {
+    std::pair<float, float> operator()(Time dt, const std::pair<float, float>& a) const {
+        return {dt * a.first, dt * a.second};
+    }
+};
+}  // namespace detail
+
+inline Behavior<float> integral(const Behavior<float>& b) {
+    return genIntegral(0.0f, detail::AddF{}, detail::ScaleF{}, b);
+}
+inline Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, float>>& b) {
+    return genIntegral(std::pair<float, float>(0.0f, 0.0f), detail::AddV{}, detail::ScaleV{}, b);
+}
+
+}  // namespace sarn
+
+// The run loop: reactimate and the streams it feeds from a window.
+#include "sarn/reactive/RunLoop.h"
