@@ -1,30 +1,11 @@
 #include "sarn/demos/SarnEx.h"
 
-#include <memory>
-
 #include "sarn/animation/Graphics.h"
 #include "sarn/reactive/RunLoop.h"
 
 namespace sarnex {
 
 using namespace sarn;
-
-namespace {
-
-// A behaviour defined through itself, as fixB does it, except that the
-// reference the definition receives does not own the behaviour: it is
-// applied only while the behaviour itself is being applied (inside its own
-// event), so a ball that nobody holds any more is freed, not kept alive by a
-// cycle. Readers outside the definition must hold the result itself.
-template <class T, class F>
-Behavior<T> selfDefined(F def) {
-    auto self = std::make_shared<sarn::detail::SelfNode<T>>();
-    Behavior<T> result = def(Behavior<T>(std::shared_ptr<const sarn::detail::Node<T>>(self)));
-    self->self = result.node();
-    return result;
-}
-
-}  // namespace
 
 namespace detail {
 
@@ -55,13 +36,13 @@ Behavior<geo::Picture> pball(float v) {
     // Each position is the integral of its velocity, and each velocity turns
     // on a test of that position: a velocity is defined through itself, one
     // sample late, which is what lets every sample follow from the one before.
-    Behavior<float> xvel = selfDefined<float>([v](const Behavior<float>& xvel) {
+    Behavior<float> xvel = fixB<float>([v](const Behavior<float>& xvel) {
         Behavior<float> x = integral(xvel);
         Event<Unit> xbounce = when((x > 2.0f) || (x < -2.0f));
         return stepAccum(v, xbounce >> negate);
     });
     Behavior<float> x = integral(xvel);
-    Behavior<float> yvel = selfDefined<float>([v, &mx, &x](const Behavior<float>& yvel) {
+    Behavior<float> yvel = fixB<float>([v, &mx, &x](const Behavior<float>& yvel) {
         Behavior<float> y = integral(yvel);
         // The top bar, or the paddle band with the paddle's centre near the
         // ball's: centres only, the ball's radius is not counted.

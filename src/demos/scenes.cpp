@@ -201,17 +201,18 @@ const PictureB& makeBall2() {
 
 const PictureB& makeBall2x() {
     static const PictureB p = [] {
-        Behavior<float> x{0.0f};
         // At a wall the velocity becomes the negation of a fresh copy of
         // itself, started on the input after the turn; that copy has its own
         // position and walls, and nests its own copy at its own turn. The
         // ball's own wall event drops all of them.
-        const Behavior<float> xv = fixB<float>([&x](const Behavior<float>& xv) {
-            x = -3.0f + integral(xv);
+        const Behavior<float> xv = fixB<float>([](const Behavior<float>& xv) {
+            const Behavior<float> x = -3.0f + integral(xv);
             const Event<Behavior<float>> wall = when((x < -3.0f) || (x > 3.0f)) >> negate(xv);
             return switchB(constB(0.5f), wall);
         });
-        (void)xv;
+        // The position drawn is the same formula over the velocity itself,
+        // which it holds.
+        const Behavior<float> x = -3.0f + integral(xv);
         return paint(red, translate({x, fall().y}, ell(0.2f, 0.2f)));
     }();
     return p;

@@ -6,16 +6,75 @@ namespace sarn {
 
 namespace detail {
 
-std::uint64_t nextSerial() {
-    static std::uint64_t n = 0;
-    return ++n;
+void writeTrace(const std::string& line) {
+    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
+    Cell<bool>* c = b_.advance();
+    if (!c) return {};
+    Val<Occ<Unit>> v;
+    if (c->val.known() && (!prev_ || prev_->known())) {
+        bool now = c->val.get();
+        v = (now && (!prev_ || !prev_->get())) ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>();
+    } else {
+        v = Val<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(c->val, prev_)));
+    }
+    prev_ = c->val;
+    return makeRef<Cell<Occ<Unit>>>(std::move(v));
+}
+
+void WhenProd::edges(std::vector<RcObj*>& out) const {
+    b_.edges(out);
+    if (prev_) prev_->edges(out);
 }
 
 namespace {
-MemoCounts counts;
+
+// The T nearest to the magnitude a/b times the sign, rounded once: the
+// quotient is taken to Digits + 3 bits or more, with a sticky bit for any
+// remainder, and converted; the power of two is exact in T's normal range,
+// where every quotient of two 64-bit integers lies.
+template <class T>
+T nearestOf(std::int64_t num, std::int64_t den) {
+    if (den == 0) return static_cast<T>(num) / static_cast<T>(den);
+    if (num == 0) return T(0);
+    const bool negative = (num < 0) != (den < 0);
+    using U = unsigned __int128;
+    const U a = static_cast<U>(num < 0 ? -static_cast<__int128>(num) : static_cast<__int128>(num));
+    const U b = static_cast<U>(den < 0 ? -static_cast<__int128>(den) : static_cast<__int128>(den));
+    auto bits = [](U x) {
+        int n = 0;
+        while (x) {
+            x >>= 1;
+            ++n;
+        }
+        return n;
+    };
+    constexpr int want = std::numeric_limits<T>::digits + 3;
+    // Scale so that the quotient has at least `want` bits.
+    const int s = want + 1 + bits(b) - bits(a);
+    U q, r;
+    if (s >= 0) {
+        const U n = a << s;
+        q = n / b;
+        r = n % b;
+    } else {
+        const U d = b << -s;
+        q = a / d;
+        r = a % d;
+    }
+    q = (q << 1) | (r != 0 ? 1 : 0);
+    const T m = static_cast<T>(static_cast<unsigned long long>(q));
+    const T v = std::ldexp(m, -(s + 1));
+    return negative ? -v : v;
 }
-void countHit() { ++counts.hits; }
-void countMiss() { ++counts.misses; }
+
+}  // namespace
+
+float nearestFloat(std::int64_t num, std::int64_t den) { return nearestOf<float>(num, den); }
+double nearestDouble(std::int64_t num, std::int64_t den) { return nearestOf<double>(num, den); }
 
 const Behavior<Time>& timeBehavior() {
     static const Behavior<Time> b(node<Time>([](const InputStreams& i) { return i.times().head(); }));
@@ -26,8 +85,8 @@ const Behavior<Time>& timeBehavior() {
 template <class R, class F>
 Event<R> actionEvent(F f) {
     return Event<R>(node<Occ<R>>([f](const InputStreams& i) {
-        return mapValStream<Occ<R>, Action>([f](const Lazy<Action>& v) { return lazyApply<Occ<R>>(f, v); },
-                                            i.actions().head());
+        return mapValStream<Occ<R>, Action>(
+            [f](const Lazy<Action>& v) { return safeApply<Occ<R>>(f, v); }, i.actions().head());
     }));
 }
 
@@ -84,8 +143,6 @@ const std::pair<Behavior<float>, Behavior<float>>& mouseBehaviors() {
 
 }  // namespace detail
 
-MemoCounts memoCounts() { return detail::counts; }
-
 Event<Unit> keyPress(char32_t c) {
     return detail::actionEvent<Unit>([c](const Action& a) -> Occ<Unit> {
         if (a)
@@ -101,34 +158,66 @@ InchPoint gPtToPt(pavo::Point p) {
 
 float pixelToInch(std::int64_t n) { return geo::intToFloat(n) / 100.0f; }
 
-Behavior<geo::Region> shape(const Behavior<geo::Shape>& s) {
-    return lift1([](const geo::Shape& x) { return geo::Region::Shape(x); }, s);
-}
+namespace {
+// The picture constructors: the system's own, never failing.
+struct ShapeRegion {
+    static constexpr bool safe = true;
+    geo::Region operator()(const geo::Shape& x) const { return geo::Region::Shape(x); }
+};
+struct Ellipse {
+    static constexpr bool safe = true;
+    geo::Region operator()(float a, float b) const { return geo::Region::Shape(geo::Shape::Ellipse(a, b)); }
+};
+struct Rectangle {
+    static constexpr bool safe = true;
+    geo::Region operator()(float a, float b) const { return geo::Region::Shape(geo::Shape::Rectangle(a, b)); }
+};
+struct Translate {
+    static constexpr bool safe = true;
+    geo::Region operator()(float x, float y, const geo::Region& g) const { return geo::Region::Translate({x, y}, g); }
+};
+struct Move {
+    static constexpr bool safe = true;
+    geo::Region operator()(const std::pair<float, float>& o, const geo::Region& g) const {
+        return geo::Region::Translate(o, g);
+    }
+};
+struct Paint {
+    static constexpr bool safe = true;
+    geo::Picture operator()(pavo::Color k, const geo::Region& g) const { return geo::Picture::Region(k, g); }
+};
+struct Over {
+    static constexpr bool safe = true;
+    geo::Picture operator()(const geo::Picture& a, const geo::Picture& b) const { return geo::Picture::Over(a, b); }
+};
+}  // namespace
 
-Behavior<geo::Region> ell(const Behavior<float>& rx, const Behavior<float>& ry) {
-    return lift2([](float a, float b) { return geo::Region::Shape(geo::Shape::Ellipse(a, b)); }, rx, ry);
-}
+Behavior<geo::Region> shape(const Behavior<geo::Shape>& s) { return lift1(ShapeRegion{}, s); }
 
-Behavior<geo::Region> rec(const Behavior<float>& w, const Behavior<float>& h) {
-    return lift2([](float a, float b) { return geo::Region::Shape(geo::Shape::Rectangle(a, b)); }, w, h);
-}
+Behavior<geo::Region> ell(const Behavior<float>& rx, const Behavior<float>& ry) { return lift2(Ellipse{}, rx, ry); }
+
+Behavior<geo::Region> rec(const Behavior<float>& w, const Behavior<float>& h) { return lift2(Rectangle{}, w, h); }
 
 Behavior<geo::Region> translate(const std::pair<Behavior<float>, Behavior<float>>& by, const Behavior<geo::Region>& r) {
-    return lift3([](float x, float y, const geo::Region& g) { return geo::Region::Translate({x, y}, g); }, by.first,
-                 by.second, r);
+    return lift3(Translate{}, by.first, by.second, r);
 }
 
 Behavior<geo::Region> move(const Behavior<std::pair<float, float>>& v, const Behavior<geo::Region>& r) {
-    return lift2([](const std::pair<float, float>& o, const geo::Region& g) { return geo::Region::Translate(o, g); }, v,
-                 r);
+    return lift2(Move{}, v, r);
 }
 
 Behavior<geo::Picture> paint(const Behavior<pavo::Color>& c, const Behavior<geo::Region>& r) {
-    return lift2([](pavo::Color k, const geo::Region& g) { return geo::Picture::Region(k, g); }, c, r);
+    return lift2(Paint{}, c, r);
 }
 
 Behavior<geo::Picture> over(const Behavior<geo::Picture>& p, const Behavior<geo::Picture>& q) {
-    return lift2([](const geo::Picture& a, const geo::Picture& b) { return geo::Picture::Over(a, b); }, p, q);
+    return lift2(Over{}, p, q);
+}
+
+Behavior<float> integral(const Behavior<float>& b) { return genIntegral(0.0f, detail::AddF{}, detail::ScaleF{}, b); }
+
+Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, float>>& b) {
+    return genIntegral(std::pair<float, float>(0.0f, 0.0f), detail::AddV{}, detail::ScaleV{}, b);
 }
 
 }  // namespace sarn

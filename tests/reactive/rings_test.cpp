@@ -35,6 +35,13 @@ Walls bouncingBetweenWalls() {
     return *w;
 }
 
+// The position, as a behaviour that also holds the velocity it is built on
+// (a definition through itself is held by its result, not by what was built
+// inside it).
+Behavior<float> heldWithItsVelocity(const Walls& w) {
+    return Behavior<float>(std::function<Stream<float>(const InputStreams&)>([w](const InputStreams& i) { return w.x(i); }));
+}
+
 // The same ball with every level of nesting a separate behaviour value, the
 // last one plain.
 Behavior<float> nestedLevel(int d, int depth) {
@@ -67,7 +74,8 @@ struct Case {
 
 TEST(Rings, DroppedCopiesAreFreedSoALongRunStaysFlat) {
     const Case cases[] = {
-        {"one value, nested copies", [] { return bouncingBetweenWalls().x; }, [](std::size_t) { return tick(); }, 3.5f},
+        {"one value, nested copies", [] { return heldWithItsVelocity(bouncingBetweenWalls()); },
+         [](std::size_t) { return tick(); }, 3.5f},
         {"separate levels", [] { return -3.0f + integral(nestedLevel(0, 3)); }, [](std::size_t) { return tick(); },
          3.5f},
         {"dropped by untilB", [] { return droppedAtEachPress(); },

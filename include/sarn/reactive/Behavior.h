@@ -2,19 +2,19 @@
 //
 // Behavior<T> and Event<T> are cheap handles on one shared, immutable node
 // (type erasure at the handle: a node is compiled once per operation and
-// element type, and scenes stay readable). Inside a node, streams are made
-// by templated producers that do a small fixed amount of work per element.
+// element type, and scenes stay readable).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
-#include "sarn/graphics/Fail.h"
 #include "sarn/reactive/Input.h"
-#include "sarn/reactive/Memo1.h"
+#include "sarn/reactive/detail/node.h"
 
 namespace sarn {
 
@@ -28,53 +28,6 @@ struct Unit {
     friend bool operator==(Unit, Unit) { return true; }
 };
 inline void showsPrec(std::string& out, int, Unit) { out += "()"; }
-
-namespace detail {
-
-template <class E>
-struct Node {
-    virtual ~Node() = default;
-    // The stream of this behaviour or event on i; builds without reaching.
-    virtual Ref<Cell<E>> apply(const InputStreams& i) const = 0;
-};
-
-template <class E, class F>
-struct FnNode final : Node<E> {
-    explicit FnNode(F f) : f(std::move(f)) {}
-    Ref<Cell<E>> apply(const InputStreams& i) const override { return f(i); }
-    F f;
-};
-
-template <class E, class F>
-std::shared_ptr<const Node<E>> node(F f) {
-    return std::make_shared<const FnNode<E, F>>(std::move(f));
-}
-
-// A node defined later than it is used: the forward reference through which
-// a definition refers to itself, closed once.
-template <class E>
-struct ForwardNode final : Node<E> {
-    Ref<Cell<E>> apply(const InputStreams& i) const override {
-        if (!target) failLoop();
-        return target->apply(i);
-    }
-    mutable std::shared_ptr<const Node<E>> target;
-};
-
-// A reference to a node that owns the referrer: used inside operations that
-// build a behaviour through its own event (stepAccum), where the event is
-// applied only while the behaviour itself is being applied.
-template <class E>
-struct SelfNode final : Node<E> {
-    Ref<Cell<E>> apply(const InputStreams& i) const override {
-        auto n = self.lock();
-        if (!n) failLoop();
-        return n->apply(i);
-    }
-    std::weak_ptr<const Node<E>> self;
-};
-
-}  // namespace detail
 
 template <class T>
 class Event;
@@ -140,28 +93,28 @@ private:
 };
 
 // A behaviour defined through itself: def receives the behaviour being
-// defined (a forward reference, closed once def returns) and gives its
-// definition, e.g.
+// defined and gives its definition, e.g.
 //   Behavior<Color> color4 = fixB<Color>([](const Behavior<Color>& self) {
 //       return switchB(white, snapshot(key, self) >>= pickOrKeep); });
-// The definition must use the reference only through an operation that
-// looks at it one sample late (switchB, untilB, snapshot inside their
-// events, an integral).
+//   Behavior<float> x = fixB<float>([](const Behavior<float>& x) {
+//       return integral(3.0f * (mouse.first - x)); });
+// The definition must look at the reference one sample late (through
+// switchB, untilB, stepAccum, snapshot inside their events, or an integral);
+// one that needs its own value at the sample being computed fails with
+// <<loop>> when that value is read.
+//
+// The reference does not own the result: hold the result itself for as long
+// as anything built inside def is used (streams made from it hold it).
 template <class T, class F>
 Behavior<T> fixB(F def) {
-    auto fwd = std::make_shared<detail::ForwardNode<T>>();
-    Behavior<T> result = def(Behavior<T>(std::shared_ptr<const detail::Node<T>>(fwd)));
-    fwd->target = result.node();
-    return result;
+    return Behavior<T>(detail::fixNode<T>([&](detail::NodePtr<T> self) { return def(Behavior<T>(self)).node(); }));
 }
 
 // An event defined through itself, as fixB.
 template <class T, class F>
 Event<T> fixE(F def) {
-    auto fwd = std::make_shared<detail::ForwardNode<Occ<T>>>();
-    Event<T> result = def(Event<T>(std::shared_ptr<const detail::Node<Occ<T>>>(fwd)));
-    fwd->target = result.node();
-    return result;
+    return Event<T>(
+        detail::fixNode<Occ<T>>([&](detail::NodePtr<Occ<T>> self) { return def(Event<T>(self)).node(); }));
 }
 
 // Reads the first n elements of an event's stream as plain optional values

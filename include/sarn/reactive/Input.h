@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "sarn/graphics/Event.h"
-#include "sarn/reactive/detail/core.h"
+#include "sarn/reactive/detail/cell.h"
 
 namespace sarn {
 
@@ -30,6 +30,10 @@ using Action = std::optional<pavo::Event>;
 // raises its failure, if any.
 template <class T>
 using Lazy = detail::Val<T>;
+
+// How many engine objects (stream cells, pending values) exist now: what a
+// long run must keep flat.
+inline std::int64_t liveEngineObjects() { return detail::RcObj::live(); }
 
 template <class T>
 class Stream {
@@ -64,15 +68,17 @@ public:
         };
         return Stream(detail::headCell<T>(new Gen(std::move(next))));
     }
-    // The endless repetition of a non-empty list.
+    // The endless repetition of a list: a ring of one cell per element,
+    // however far it is read. Empty for an empty list.
     static Stream cycle(std::vector<T> xs) {
-        auto shared = std::make_shared<const std::vector<T>>(std::move(xs));
-        std::size_t i = 0;
-        return generate([shared, i]() mutable -> std::optional<T> {
-            T x = (*shared)[i];
-            i = (i + 1) % shared->size();
-            return x;
-        });
+        if (xs.empty()) return fromList({});
+        detail::Ref<Cell> head(new Cell());
+        std::vector<detail::Ref<Cell>> cells;
+        for (T& x : xs) cells.push_back(detail::makeRef<Cell>(Lazy<T>(std::move(x))));
+        head->linkTo(cells.front().get());
+        for (std::size_t i = 0; i + 1 < cells.size(); ++i) cells[i]->linkTo(cells[i + 1].get());
+        cells.back()->linkTo(cells.front().get());
+        return Stream(std::move(head));
     }
 
     // Reaches elements 0 to k; true when element k exists.
@@ -81,13 +87,13 @@ public:
     // ends before it.
     const T& at(std::size_t k) const {
         Cell* c = cellAt(k);
-        if (!c) detail::failEnd("at");
+        if (!c) detail::failEnd(detail::Op::At);
         return c->val.get();
     }
     // Element k's value, reached but not read.
     Lazy<T> lazyAt(std::size_t k) const {
         Cell* c = cellAt(k);
-        if (!c) detail::failEnd("at");
+        if (!c) detail::failEnd(detail::Op::At);
         return c->val;
     }
     // Reads the first n elements, fewer when the stream ends before.
@@ -102,10 +108,10 @@ public:
     }
     // The stream after its first n elements (reaching them).
     Stream drop(std::size_t n) const {
-        detail::Cursor<T> c(head_);
-        for (std::size_t i = 0; i < n; ++i)
-            if (!c.advance()) detail::failEnd("at");
-        return Stream(c.ref());
+        detail::Ref<detail::CellBase> at(head_);
+        std::int64_t idx = -1;
+        if (!detail::walk(at, idx, static_cast<std::int64_t>(n) - 1, true)) detail::failEnd(detail::Op::At);
+        return Stream(detail::Ref<Cell>(static_cast<Cell*>(at.get())));
     }
     // The same stream: both handles share every element.
     bool sameAs(const Stream& o) const { return head_.get() == o.head_.get(); }
@@ -114,13 +120,14 @@ public:
     detail::Ref<Cell> head() && { return std::move(head_); }
 
 private:
+    // Element k's cell (a constant cell standing for every later element),
+    // or null when the stream ends before it. The cell stays held by the
+    // stream.
     Cell* cellAt(std::size_t k) const {
-        detail::Cursor<T> c(head_);
-        for (std::size_t i = 0; i <= k; ++i) {
-            if (c.at()->isConst) return c.at();
-            if (!c.advance()) return nullptr;
-        }
-        return c.at();
+        detail::Ref<detail::CellBase> at(head_);
+        std::int64_t idx = -1;
+        if (!detail::walk(at, idx, static_cast<std::int64_t>(k), true)) return nullptr;
+        return static_cast<Cell*>(at.get());
     }
     detail::Ref<Cell> head_;
 };
@@ -152,14 +159,7 @@ struct InputObj {
     std::vector<std::pair<const void*, Ref<RcObj>>> memo;
 
     void remember(const void* key, Ref<RcObj> s) { memo.emplace_back(key, std::move(s)); }
-    void forget(const void* key) {
-        for (std::size_t i = 0; i < memo.size(); ++i)
-            if (memo[i].first == key) {
-                memo[i] = std::move(memo.back());
-                memo.pop_back();
-                return;
-            }
-    }
+    void forget(const void* key);
 };
 std::uint64_t nextSerial();
 }  // namespace detail

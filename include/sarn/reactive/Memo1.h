@@ -1,24 +1,25 @@
-// The one-entry cache of stream functions, keyed by the identity of the
-// InputStreams object they are applied to.
+// The one-entry cache of functions, keyed by the identity of their argument.
 //
-// A cache cell remembers the serial number of the last object it missed on
-// and the stream it made for it. A call with that same object returns that
-// very stream; any other object replaces the entry. Serial numbers are never
-// reused, so an entry can never be hit by another object.
-//
-// The stream is owned by the InputStreams object it was made for, not by the
-// cache: it stays alive exactly as long as somebody can still ask for it
-// (only a holder of that object can), and is freed with the object. So a
-// program-wide behaviour such as the mouse position does not pin the history
-// of streams that nobody can reach any more, and a run of any length keeps a
-// bounded amount of memory.
+// A cache remembers the argument of the last call that missed and the result
+// made for it. A call with that very argument returns that result; any other
+// argument replaces the entry. For the InputStreams objects that behaviours
+// are applied to, identity is the object's serial number, never reused; the
+// stream is owned by that object, not by the cache, so it stays alive
+// exactly as long as somebody can still ask for it. For an argument passed
+// as a shared pointer, identity is the object pointed to, which the entry
+// holds; for any other argument, the object the reference names (its
+// address), which the caller keeps alive.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "sarn/reactive/Input.h"
+#include "sarn/reactive/detail/node.h"
 
 namespace sarn {
 
@@ -26,102 +27,73 @@ struct MemoCounts {
     std::uint64_t hits = 0;
     std::uint64_t misses = 0;
 };
-// Counts of every cache cell's hits and misses since the program started.
+// Counts of every cache's hits and misses since the program started.
 MemoCounts memoCounts();
 
 namespace detail {
 
-void countHit();
-void countMiss();
+template <class A>
+struct Identity {
+    static const void* of(const A& a) { return &a; }
+    static std::shared_ptr<const void> hold(const A&) { return {}; }
+};
+template <class X>
+struct Identity<std::shared_ptr<X>> {
+    static const void* of(const std::shared_ptr<X>& a) { return a.get(); }
+    static std::shared_ptr<const void> hold(const std::shared_ptr<X>& a) { return a; }
+};
 
-// A head cell s (already handed out) continues as the fresh stream r.
-template <class T>
-void becomeStream(Cell<T>* s, const Ref<Cell<T>>& r) {
-    if (r->isConst) {
-        r->retain();
-        s->nextCell = r.get();
-        s->link = Cell<T>::Linked;
-        return;
-    }
-    switch (r->link) {
-    case Cell<T>::Linked:
-        r->nextCell->retain();
-        s->nextCell = r->nextCell;
-        s->link = Cell<T>::Linked;
-        return;
-    case Cell<T>::Ended: s->link = Cell<T>::Ended; return;
-    case Cell<T>::Broken:
-        s->error = r->error;
-        s->link = Cell<T>::Broken;
-        return;
-    default: break;
-    }
-    if (r->link == Cell<T>::Open && r->refs() == 1 && r->prod) {
-        // Nobody else has r: take its producer over.
-        s->prod = r->prod;
-        r->prod = nullptr;
-        return;
-    }
-    // r is shared: s's element 0 is r's element 0, and so on.
-    struct Alias final : Producer<T> {
-        explicit Alias(Ref<Cell<T>> r) : r(std::move(r)) {}
-        Ref<Cell<T>> next(bool& keep) override {
-            keep = false;
-            return Ref<Cell<T>>(reachNext(r.get()));
-        }
-        void edges(std::vector<RcObj*>& out) const override { out.push_back(r.get()); }
-        Ref<Cell<T>> r;
-    };
-    s->prod = new Alias(r);
-}
-
-template <class T>
-class MemoCell {
-public:
-    MemoCell() = default;
-    MemoCell(const MemoCell&) = delete;
-    ~MemoCell() {
-        if (auto o = owner_.lock()) o->forget(this);
-    }
-
-    // make(i) builds the stream for i; it may itself call apply with i again
-    // (a definition through its own event), which then gets the stream
-    // being built.
-    template <class Make>
-    Ref<Cell<T>> apply(const InputStreams& i, Make&& make) const {
-        if (serial_ != 0 && serial_ == i.serial()) {
+template <class F, class A>
+struct GeneralMemo {
+    using R = std::decay_t<std::invoke_result_t<const F&, const A&>>;
+    F f;
+    const void* key = nullptr;
+    std::shared_ptr<const void> held;
+    std::optional<R> result;
+    bool running = false;
+    R call(const A& a) {
+        const void* k = Identity<A>::of(a);
+        if (result && k == key) {
             countHit();
-            return Ref<Cell<T>>(head_);
+            return *result;
         }
+        if (running) failLoop();
         countMiss();
-        if (auto o = owner_.lock()) o->forget(this);
-        Ref<Cell<T>> s(new Cell<T>());
-        i.object()->remember(this, s);
-        serial_ = i.serial();
-        head_ = s.get();
-        owner_ = i.object();
-        Ref<Cell<T>> r = make(i);
-        becomeStream(s.get(), r);
-        return s;
+        running = true;
+        struct Done {
+            bool& r;
+            ~Done() { r = false; }
+        } done{running};
+        R r = f(a);
+        result.emplace(r);
+        key = k;
+        held = Identity<A>::hold(a);
+        return r;
     }
-
-private:
-    mutable std::uint64_t serial_ = 0;
-    mutable Cell<T>* head_ = nullptr;  // owned by the entry in the object
-    mutable std::weak_ptr<InputObj> owner_;
 };
 
 }  // namespace detail
 
-// The function with f's results that keeps a one-entry cache: a call with
-// the InputStreams object of the call before it returns the same stream.
-// Copies of the result share the one cache.
+// memo1 f: a function with f's results that keeps a one-entry cache keyed by
+// the identity of its argument. Copies of the result share the one cache.
+//
+// For a function from InputStreams to a stream, the stream is made (none of
+// its elements computed) and entered before f's work is done, so a call that
+// comes back with the same object while it is being built gets that stream.
 template <class T>
 std::function<Stream<T>(const InputStreams&)> memo1(std::function<Stream<T>(const InputStreams&)> f) {
     auto cell = std::make_shared<detail::MemoCell<T>>();
     return [cell, f = std::move(f)](const InputStreams& i) {
         return Stream<T>(cell->apply(i, [&](const InputStreams& j) { return f(j).head(); }));
     };
+}
+
+// For a function of any other one argument type A (named, as memo1<A>(f)).
+template <class A, class F>
+    requires(!std::is_same_v<std::decay_t<A>, InputStreams> && std::is_invocable_v<const F&, const A&>)
+auto memo1(F f) {
+    auto m = std::make_shared<detail::GeneralMemo<F, A>>(detail::GeneralMemo<F, A>{std::move(f)});
+    return [m](const A& a) { return m->call(a); };
 }
 
 }  // namespace sarn

@@ -39,7 +39,10 @@
 #include "sarn/reactive/Behavior.h"
 #include "sarn/reactive/Input.h"
 #include "sarn/reactive/Memo1.h"
-#include "sarn/reactive/detail/producers.h"
+#include "sarn/reactive/detail/events.h"
+#include "sarn/reactive/detail/integration.h"
+#include "sarn/reactive/detail/lift.h"
+#include "sarn/reactive/detail/ops.h"
 #include "sarn/reactive/detail/switching.h"
 
 namespace sarn {
@@ -49,8 +52,11 @@ struct IsBehavior : std::false_type {};
 template <class T>
 struct IsBehavior<Behavior<T>> : std::true_type {};
 
+// What f gives for arguments of the types A. A parameter of f that is the
+// library's lazy type, Lazy<A>, receives the argument unevaluated; a plain
+// parameter receives its value, computed when the result is read.
 template <class F, class... A>
-using ResultOf = std::decay_t<std::invoke_result_t<const F&, const A&...>>;
+using ResultOf = detail::ResultOf<F, A...>;
 
 // ---- behaviours, events and lifting -------------------------------------------------
 
@@ -87,7 +93,7 @@ Behavior<ResultOf<F, A, B, C>> lift3(F f, const Behavior<A>& a, const Behavior<B
 // ff $* fb: element k of ff applied to element k of fb.
 template <class G, class A>
 Behavior<ResultOf<G, A>> ap(const Behavior<G>& ff, const Behavior<A>& fb) {
-    return detail::liftB<ResultOf<G, A>>([](const G& g, const A& a) { return g(a); }, ff, fb);
+    return detail::liftB<ResultOf<G, A>>(detail::Call{}, ff, fb);
 }
 
 template <class F, class A>
@@ -98,27 +104,27 @@ Behavior<ResultOf<F, A>> fmap(F f, const Behavior<A>& a) {
 // v <$ b: v at every sample of b; b's values are never computed.
 template <class V, class A>
 Behavior<V> replace(V v, const Behavior<A>& b) {
-    return Behavior<V>(detail::node<V>([v = Lazy<V>(std::move(v)), b](const InputStreams& i) {
-        return detail::mapValStream<V, A>([v](const Lazy<A>&) { return v; }, b.apply(i));
-    }));
+    return detail::mapB<V>(detail::Always<V, A>{Lazy<V>(std::move(v))}, b);
 }
 
+// The components of a behaviour of pairs, and the pair of two behaviours;
+// each component is computed only when it is used.
 template <class A, class B>
 Behavior<A> fstB(const Behavior<std::pair<A, B>>& p) {
-    return lift1([](const std::pair<A, B>& x) { return x.first; }, p);
+    return detail::mapB<A>(detail::Component<0>{}, p);
 }
 template <class A, class B>
 Behavior<B> sndB(const Behavior<std::pair<A, B>>& p) {
-    return lift1([](const std::pair<A, B>& x) { return x.second; }, p);
+    return detail::mapB<B>(detail::Component<1>{}, p);
 }
 template <class A, class B>
 Behavior<std::pair<A, B>> pairB(const Behavior<A>& a, const Behavior<B>& b) {
-    return lift2([](const A& x, const B& y) { return std::pair<A, B>(x, y); }, a, b);
+    return detail::mapB<std::pair<A, B>>(detail::MakePair{}, a, b);
 }
 
 template <class T>
 Behavior<bool> operator>(const Behavior<T>& a, const Behavior<T>& b) {
-    return lift2([](const T& x, const T& y) { return x > y; }, a, b);
+    return lift2(detail::Greater{}, a, b);
 }
 template <class T>
 Behavior<bool> operator>(const Behavior<T>& a, std::type_identity_t<T> b) {
@@ -130,7 +136,7 @@ Behavior<bool> operator>(std::type_identity_t<T> a, const Behavior<T>& b) {
 }
 template <class T>
 Behavior<bool> operator<(const Behavior<T>& a, const Behavior<T>& b) {
-    return lift2([](const T& x, const T& y) { return x < y; }, a, b);
+    return lift2(detail::Less{}, a, b);
 }
 template <class T>
 Behavior<bool> operator<(const Behavior<T>& a, std::type_identity_t<T> b) {
@@ -143,21 +149,11 @@ Behavior<bool> operator<(std::type_identity_t<T> a, const Behavior<T>& b) {
 
 // a &&* b: b's value at sample k is computed only when a's is true.
 inline Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return Behavior<bool>(detail::node<bool>([a, b](const InputStreams& i) -> detail::Ref<detail::Cell<bool>> {
-        auto ca = a.apply(i);
-        auto cb = b.apply(i);
-        if (ca->isConst && cb->isConst) return detail::constCell<bool>(detail::logicVal<false>(ca->val, cb->val));
-        return detail::headCell<bool>(new detail::LogicProd<false>(std::move(ca), std::move(cb)));
-    }));
+    return detail::mapB<bool>(detail::LogicOf<false>{}, a, b);
 }
 // a ||* b: b's value at sample k is computed only when a's is false.
 inline Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return Behavior<bool>(detail::node<bool>([a, b](const InputStreams& i) -> detail::Ref<detail::Cell<bool>> {
-        auto ca = a.apply(i);
-        auto cb = b.apply(i);
-        if (ca->isConst && cb->isConst) return detail::constCell<bool>(detail::logicVal<true>(ca->val, cb->val));
-        return detail::headCell<bool>(new detail::LogicProd<true>(std::move(ca), std::move(cb)));
-    }));
+    return detail::mapB<bool>(detail::LogicOf<true>{}, a, b);
 }
 
 // The elements of b; computing an element's value writes one line to
@@ -183,25 +179,6 @@ bool operator==(const Behavior<T>&, const Behavior<T>&) {
 }
 
 // ---- numeric behaviours ---------------------------------------------------------------
-
-namespace detail {
-struct Plus {
-    template <class T>
-    T operator()(const T& a, const T& b) const { return a + b; }
-};
-struct Times {
-    template <class T>
-    T operator()(const T& a, const T& b) const { return a * b; }
-};
-struct Divide {
-    template <class T>
-    T operator()(const T& a, const T& b) const { return a / b; }
-};
-struct Neg {
-    template <class T>
-    T operator()(const T& a) const { return -a; }
-};
-}  // namespace detail
 
 // negate: of a behaviour, the sample-by-sample negation; of a number, its
 // negation (so that an event can carry it: e >> negate).
@@ -251,20 +228,15 @@ SARN_NUMBER_SIDES(*)
 SARN_NUMBER_SIDES(/)
 #undef SARN_NUMBER_SIDES
 
+// The element type's abs at every sample (abs of -0.0 is 0.0).
 template <class T>
 Behavior<T> abs(const Behavior<T>& a) {
-    return lift1([](const T& x) -> T { return x < T(0) ? -x : x; }, a);
+    return lift1(detail::Abs{}, a);
 }
 // -1, 0 or 1 by the sign; a zero or NaN sample is handed on as it is.
 template <class T>
 Behavior<T> signum(const Behavior<T>& a) {
-    return lift1(
-        [](const T& x) -> T {
-            if (x > T(0)) return T(1);
-            if (x < T(0)) return -T(1);
-            return x;
-        },
-        a);
+    return lift1(detail::Signum{}, a);
 }
 
 // The whole number n as a constant behaviour.
@@ -272,20 +244,21 @@ template <class T>
 Behavior<T> fromInteger(std::int64_t n) {
     return constB<T>(static_cast<T>(n));
 }
-// The fraction num/den, converted to the nearest T, as a constant behaviour.
+// The fraction num/den, as the T nearest to its exact value (ties to even),
+// as a constant behaviour.
 template <class T>
 Behavior<T> fromRational(std::int64_t num, std::int64_t den) {
-    return constB<T>(static_cast<T>(static_cast<long double>(num) / static_cast<long double>(den)));
+    return constB<T>(detail::nearestFraction<T>(num, den));
 }
 template <class T>
 Behavior<T> pi() {
     return constB<T>(std::numbers::pi_v<T>);
 }
 
-#define SARN_ELEMENTARY(name)                                                        \
-    template <class T>                                                               \
-    Behavior<T> name(const Behavior<T>& a) {                                         \
-        return lift1([](const T& x) -> T { return std::name(x); }, a);               \
+#define SARN_ELEMENTARY(name)                                 \
+    template <class T>                                        \
+    Behavior<T> name(const Behavior<T>& a) {                  \
+        return lift1(detail::Elementary<detail::Fn::name>{}, a); \
     }
 SARN_ELEMENTARY(exp)
 SARN_ELEMENTARY(log)
@@ -345,41 +318,23 @@ Behavior<T> log1mexp(const Behavior<T>& a) {
 
 // ---- event operators ---------------------------------------------------------------------
 
-// e =>> f: each occurrence's value passed through f (computed when used).
+// e =>> f: each occurrence's value passed through f (computed when used;
+// a parameter of f that is Lazy<A> gets the value unevaluated).
 template <class A, class F>
 Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
     using R = ResultOf<F, A>;
-    return Event<R>(detail::node<Occ<R>>([e, f = std::move(f)](const InputStreams& i) {
-        return detail::mapValStream<Occ<R>, Occ<A>>(
-            [f](const Lazy<Occ<A>>& v) {
-                return detail::lazyApply<Occ<R>>(
-                    [f](const Occ<A>& o) { return o ? Occ<R>(detail::lazyApply<R>(f, *o)) : Occ<R>(); }, v);
-            },
-            e.apply(i));
-    }));
+    return Event<R>(detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e)).node());
 }
 
 // e ->> v: every occurrence carries the same v.
 template <class A, class V>
 Event<V> operator>>(const Event<A>& e, V v) {
-    return Event<V>(detail::node<Occ<V>>([e, v = Lazy<V>(std::move(v))](const InputStreams& i) {
-        return detail::mapValStream<Occ<V>, Occ<A>>(
-            [v](const Lazy<Occ<A>>& x) {
-                return detail::lazyApply<Occ<V>>([v](const Occ<A>& o) { return o ? Occ<V>(v) : Occ<V>(); }, x);
-            },
-            e.apply(i));
-    }));
+    return Event<V>(detail::mapB<Occ<V>>(detail::CarryOcc<V, A>{Lazy<V>(std::move(v))}, detail::asBehavior(e)).node());
 }
 
 // while b: an occurrence at every sample where b is true.
 inline Event<Unit> whileB(const Behavior<bool>& b) {
-    return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
-        return detail::mapValStream<Occ<Unit>, bool>(
-            [](const Lazy<bool>& x) {
-                return detail::lazyApply<Occ<Unit>>([](bool t) { return t ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>(); }, x);
-            },
-            b.apply(i));
-    }));
+    return Event<Unit>(detail::mapB<Occ<Unit>>(detail::WhileOcc{}, b).node());
 }
 
 // unique e: drops an occurrence whose value equals that of an occurrence at
@@ -492,7 +447,7 @@ Behavior<T> Behavior<T>::switchB(const Event<Behavior<T>>& e) const {
 // a step e: a, then the value of the latest occurrence before the sample.
 template <class T>
 Behavior<T> step(T a, const Event<T>& e) {
-    return switchB(constB(std::move(a)), e >>= [](const T& v) { return constB(v); });
+    return switchB(constB(std::move(a)), e >>= detail::ConstOf<T>{});
 }
 
 // a stepAccum e: a, then at the sample after each occurrence carrying f the
@@ -500,29 +455,16 @@ Behavior<T> step(T a, const Event<T>& e) {
 template <class T, class F>
     requires std::is_invocable_v<const F&, const T&>
 Behavior<T> stepAccum(T a, const Event<F>& e) {
-    // B = a step ((e snapshot B) =>> apply), where the B inside is this very
-    // behaviour (its own cache), reached through a reference that does not
-    // own it.
-    auto n = std::make_shared<detail::SwitchNode<T>>(constB(std::move(a)), std::nullopt, false);
-    auto self = std::make_shared<detail::SelfNode<T>>();
-    self->self = std::shared_ptr<const detail::Node<T>>(n);
-    Behavior<T> b{std::shared_ptr<const detail::Node<T>>(self)};
-    n->e = snapshot(e, b) >>= [](const std::pair<F, T>& p) { return constB<T>(p.first(p.second)); };
-    return Behavior<T>(std::shared_ptr<const detail::Node<T>>(n));
+    // B = a step ((e snapshot B) =>> apply), B the very behaviour returned.
+    return fixB<T>([a = std::move(a), e](const Behavior<T>& self) {
+        return switchB(constB(a), snapshot(e, self) >>= detail::ApplyFirst<F, T>{});
+    });
 }
 
 // b with a one-entry cache of its own.
 template <class T>
 Behavior<T> memoB(const Behavior<T>& b) {
-    struct MemoNode final : detail::Node<T> {
-        explicit MemoNode(Behavior<T> b) : b(std::move(b)) {}
-        detail::Ref<detail::Cell<T>> apply(const InputStreams& i) const override {
-            return memo.apply(i, [this](const InputStreams& j) { return b.apply(j); });
-        }
-        Behavior<T> b;
-        detail::MemoCell<T> memo;
-    };
-    return Behavior<T>(std::make_shared<const MemoNode>(b));
+    return Behavior<T>(std::make_shared<const detail::MemoNode<T>>(b.node()));
 }
 
 // ---- picture vocabulary --------------------------------------------------------------------
@@ -579,21 +521,7 @@ template <class F>
 auto keyEvent(F f) -> Event<typename ResultOf<F, char32_t>::value_type> {
     using R = typename ResultOf<F, char32_t>::value_type;
     return Event<R>(detail::node<Occ<R>>([f](const InputStreams& i) {
-        return detail::mapValStream<Occ<R>, Action>(
-            [f](const Lazy<Action>& v) {
-                return detail::lazyApply<Occ<R>>(
-                    [f](const Action& a) -> Occ<R> {
-                        if (a)
-                            if (const pavo::Key* k = a->getIf<pavo::Key>())
-                                if (k->isDown) {
-                                    std::optional<R> r = f(k->ch);
-                                    if (r) return Occ<R>(Lazy<R>(std::move(*r)));
-                                }
-                        return Occ<R>();
-                    },
-                    v);
-            },
-            i.actions().head());
+        return detail::mapValStream<Occ<R>, Action>(detail::KeyOcc<R, F>{f}, i.actions().head());
     }));
 }
 // A typed character c (exactly, case-sensitive).
@@ -615,33 +543,9 @@ Behavior<T> genIntegral(T start, Add add, Scale scale, const Behavior<T>& b) {
     }));
 }
 
-namespace detail {
-struct AddF {
-    float operator()(float p, float q) const { return p + q; }
-};
-struct ScaleF {
-    float operator()(Time dt, float a) const { return dt * a; }
-};
-struct AddV {
-    std::pair<float, float> operator()(const std::pair<float, float>& p, const std::pair<float, float>& q) const {
-        return {p.first + q.first, p.second + q.second};
-    }
-};
-struct ScaleV {
-    std::pair<float, float> operator()(Time dt, const std::pair<float, float>& a) const {
-        return {dt * a.first, dt * a.second};
-    }
-};
-}  // namespace detail
-
-inline Behavior<float> integral(const Behavior<float>& b) {
-    return genIntegral(0.0f, detail::AddF{}, detail::ScaleF{}, b);
-}
-inline Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, float>>& b) {
-    return genIntegral(std::pair<float, float>(0.0f, 0.0f), detail::AddV{}, detail::ScaleV{}, b);
-}
+// genIntegral with start 0, addition and multiplication.
+Behavior<float> integral(const Behavior<float>& b);
+// genIntegral with start (0, 0), componentwise addition and scaling.
+Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, float>>& b);
 
 }  // namespace sarn
-
-// The run loop: reactimate and the streams it feeds from a window.
-#include "sarn/reactive/RunLoop.h"

@@ -1,0 +1,234 @@
+// Functions applied to pending values.
+//
+// Two kinds of function are told apart. A function of the system's own that
+// can neither fail, trap, throw nor trace (float arithmetic and comparisons,
+// the picture constructors, ...) is computed as soon as its arguments are
+// known: nobody can tell when it ran, and computing early is what keeps
+// pending chains from piling up in a long run. Any other function (every
+// function a user hands in) is called only when its result is read, exactly
+// as demand-driven evaluation would.
+//
+// A function whose parameter is the library's lazy type (Lazy<A>) gets that
+// argument unevaluated; a plain parameter is evaluated when the result is
+// read, before the call.
+#pragma once
+
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "sarn/graphics/Fail.h"
+#include "sarn/reactive/detail/value.h"
+
+namespace sarn::detail {
+
+// ---- which parameters are lazy ----------------------------------------------------
+
+template <class T>
+struct IsVal : std::false_type {};
+template <class T>
+struct IsVal<Val<T>> : std::true_type {};
+
+template <class F>
+struct Params {
+    static constexpr bool known = false;
+    using type = std::tuple<>;
+};
+template <class R, class... P>
+struct Params<R (*)(P...)> {
+    static constexpr bool known = true;
+    using type = std::tuple<P...>;
+};
+template <class R, class... P>
+struct Params<R(P...)> : Params<R (*)(P...)> {};
+template <class R, class C, class... P>
+struct Params<R (C::*)(P...) const> : Params<R (*)(P...)> {};
+template <class R, class C, class... P>
+struct Params<R (C::*)(P...)> : Params<R (*)(P...)> {};
+template <class F>
+    requires requires { &F::operator(); }
+struct Params<F> : Params<decltype(&F::operator())> {};
+
+// Whether F's parameter I (of N) is Lazy<...>. Only a function with one
+// signature can say; a generic one gets plain values.
+template <class F, std::size_t I, std::size_t N>
+constexpr bool lazyParam() {
+    using P = Params<std::decay_t<F>>;
+    if constexpr (!P::known)
+        return false;
+    else if constexpr (std::tuple_size_v<typename P::type> != N)
+        return false;
+    else
+        return IsVal<std::decay_t<std::tuple_element_t<I, typename P::type>>>::value;
+}
+
+template <class F, std::size_t I, std::size_t N, class A>
+using ArgFor = std::conditional_t<lazyParam<F, I, N>(), Val<A>, A>;
+
+template <class F, class Seq, class... A>
+struct ResultImpl;
+template <class F, std::size_t... I, class... A>
+struct ResultImpl<F, std::index_sequence<I...>, A...> {
+    using type = std::decay_t<std::invoke_result_t<const F&, const ArgFor<F, I, sizeof...(A), A>&...>>;
+};
+// What f gives for arguments of the types A, each lazy where f takes it so.
+template <class F, class... A>
+using ResultOf = typename ResultImpl<F, std::index_sequence_for<A...>, A...>::type;
+
+template <class F, std::size_t I, std::size_t N, class A>
+decltype(auto) argOf(const Val<A>& v) {
+    if constexpr (lazyParam<F, I, N>())
+        return (v);
+    else
+        return v.get();
+}
+
+// An operation that can neither fail, trap, throw nor trace says so with a
+// member `safe`: a constant, or a variable template over its argument types.
+template <class F, class... A>
+constexpr bool isSafe() {
+    if constexpr (requires { F::template safeFor<A...>; })
+        return F::template safeFor<A...>;
+    else if constexpr (requires { F::safe; })
+        return F::safe;
+    else
+        return false;
+}
+
+// ---- application ------------------------------------------------------------------
+
+// fn(args...) as a pending value: evaluates the plain arguments in order, then
+// calls fn. Safe = true: fn is safe, and runs as soon as its arguments are known.
+template <class R, class F, bool Safe, class... A>
+class ApplyThunk final : public Thunk<R> {
+    static constexpr std::size_t N = sizeof...(A);
+
+public:
+    ApplyThunk(F f, const Val<A>&... a) : f_(std::move(f)), args_(a...) {}
+    ThunkBase* need() override { return needFrom(std::index_sequence_for<A...>{}); }
+    void run() override { this->value.emplace(callWith(std::index_sequence_for<A...>{}));}
+    void drop() noexcept override {
+        f_.reset();
+        args_ = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        std::apply([&](const Val<A>&... a) { (a.edges(out), ...); }, args_);
+    }
+    bool settle() noexcept override {
+        if constexpr (Safe) {
+            if (this->state == ThunkBase::Pending &&
+                std::apply([](const Val<A>&... a) { return (a.known() && ...); }, args_)) {
+                run();
+                this->state = ThunkBase::Done;
+                drop();
+            }
+        }
+        return this->state == ThunkBase::Done;
+    }
+
+private:
+    template <std::size_t... I>
+    ThunkBase* needFrom(std::index_sequence<I...>) {
+        ThunkBase* t = nullptr;
+        ((t = t ? t : (lazyParam<F, I, N>() ? nullptr : std::get<I>(args_).needed())), ...);
+        return t;
+    }
+    template <std::size_t... I>
+    R callWith(std::index_sequence<I...>) {
+        return R((*f_)(argOf<F, I, N>(std::get<I>(args_))...));
+    }
+    std::optional<F> f_;
+    std::tuple<Val<A>...> args_;
+};
+
+// f(a...) for a safe f: computed now when every argument is known, else as
+// soon as they are.
+template <class R, class F, class... A>
+Val<R> safeApply(const F& f, const Val<A>&... a) {
+    if ((a.known() && ...)) {
+        try {
+            return Val<R>(R(f(a.get()...)));
+        } catch (const pavo::Failure&) {
+            return Val<R>::failed(std::current_exception());
+        }
+    }
+    return Val<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, true, A...>(f, a...)));
+}
+
+// f(a...) for any other f: called when the result is first read.
+template <class R, class F, class... A>
+Val<R> userApply(const F& f, const Val<A>&... a) {
+    return Val<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, false, A...>(f, a...)));
+}
+
+// Whichever of the two f is.
+template <class R, class F, class... A>
+Val<R> applyVal(const F& f, const Val<A>&... a) {
+    if constexpr (isSafe<F, A...>())
+        return safeApply<R>(f, a...);
+    else
+        return userApply<R>(f, a...);
+}
+
+// Computes v now if it is a safe computation whose inputs are known.
+template <class T>
+void settle(Val<T>& v) {
+    if (Thunk<T>* t = v.pending())
+        if (t->settle()) v.compact();
+}
+
+// ---- pairs whose components stay pending ----------------------------------------------
+
+template <class A, class B>
+class PairThunk final : public Thunk<std::pair<A, B>> {
+public:
+    PairThunk(Val<A> a, Val<B> b) : a(std::move(a)), b(std::move(b)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = a.needed()) return t;
+        return b.needed();
+    }
+    void run() override { this->value.emplace(a.get(), b.get()); }
+    void drop() noexcept override {
+        a = {};
+        b = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        a.edges(out);
+        b.edges(out);
+    }
+    bool settle() noexcept override {
+        if (this->state == ThunkBase::Pending && a.known() && b.known()) {
+            run();
+            this->state = ThunkBase::Done;
+            drop();
+        }
+        return this->state == ThunkBase::Done;
+    }
+    Val<A> a;
+    Val<B> b;
+};
+
+// The pair (a, b), each component computed only when used.
+template <class A, class B>
+Val<std::pair<A, B>> makePair(const Val<A>& a, const Val<B>& b) {
+    if (a.known() && b.known()) return Val<std::pair<A, B>>(std::pair<A, B>(a.get(), b.get()));
+    return Val<std::pair<A, B>>(Ref<Thunk<std::pair<A, B>>>(new PairThunk<A, B>(a, b)));
+}
+
+// One component of a pair: of a pair made by makePair and not computed yet,
+// that component's own pending value; else taken when read.
+template <std::size_t I, class A, class B>
+auto component(const Val<std::pair<A, B>>& p) {
+    using C = std::conditional_t<I == 0, A, B>;
+    if (p.known()) return Val<C>(std::get<I>(p.get()));
+    if (auto* t = dynamic_cast<PairThunk<A, B>*>(p.pending())) {
+        if constexpr (I == 0)
+            return t->a;
+        else
+            return t->b;
+    }
+    return userApply<C>([](const std::pair<A, B>& x) -> C { return std::get<I>(x); }, p);
+}
+
+}  // namespace sarn::detail

@@ -1,0 +1,252 @@
+// Streams as chains of cells.
+//
+// A stream is held by the cell before its element 0 (its head); element k's
+// cell is reached from element k-1's. A cell that has not been followed yet
+// owns the producer that makes the next element; once followed, it owns the
+// next cell. A constant cell is its own successor: a constant stream is one
+// cell, however far it is read.
+//
+// Consumers hold a position (Cursor) on the last cell they used, never the
+// head, so cells behind every consumer are freed. A consumer that needs an
+// element only sometimes (snapshot, switch) follows the cells that others
+// have reached already (Follower) without reaching any itself.
+//
+// Everything that does not depend on the element type (reaching, following,
+// the state of a cell) is compiled once, in cell.cpp.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "sarn/reactive/detail/value.h"
+
+namespace sarn::detail {
+
+class CellBase;
+
+class ProducerBase {
+public:
+    virtual ~ProducerBase() = default;
+    // Makes the next element: a fresh cell (returned with one reference held
+    // for the caller), which takes this producer over when `keep` stays true,
+    // or a cell of another stream to continue with (keep set to false), or
+    // null at the end of the stream. May raise.
+    virtual CellBase* make(bool& keep) = 0;
+    // The engine objects the producer holds, as RcObj::edges.
+    virtual void edges(std::vector<RcObj*>&) const {}
+};
+
+class CellBase : public RcObj {
+public:
+    enum class Link : unsigned char { Open, Busy, Linked, Ended, Broken };
+
+    ~CellBase() override;
+
+    bool isConst() const noexcept { return isConst_; }
+    bool reached() const noexcept { return link_ == Link::Linked; }
+    // The element after this one, reaching it if nobody has: null at the end;
+    // raises the failure of reaching it.
+    CellBase* reachNext() {
+        if (link_ == Link::Linked) return next_;
+        return produce();
+    }
+    // The element after this one if some consumer has reached it, else null.
+    CellBase* peekNext() const noexcept { return link_ == Link::Linked ? next_ : nullptr; }
+
+    // A fresh head cell that will continue as the stream r; see MemoCell.
+    // Does nothing when r is this very cell (a stream made of itself, which
+    // then fails with <<loop>> when reached).
+    void continueAs(CellBase* r);
+    // Puts a producer round this cell's own: wrap(p) gives the new producer
+    // that owns p. Only on a cell not followed yet.
+    template <class Wrap>
+    void wrapProducer(Wrap&& wrap) {
+        if (link_ == Link::Open && prod_) prod_ = wrap(prod_);
+    }
+
+    // Makes n the element after this one; for building fixed chains (an
+    // endless repetition is a ring of cells). Only on a fresh cell.
+    void linkTo(CellBase* n) noexcept {
+        n->retain();
+        next_ = n;
+        link_ = Link::Linked;
+    }
+
+    void edges(std::vector<RcObj*>& out) const override;
+    void unlink() noexcept override;
+
+protected:
+    CellBase() = default;
+    // A constant cell: its own successor.
+    void makeConstant() noexcept {
+        isConst_ = true;
+        link_ = Link::Linked;
+        next_ = this;
+    }
+    void setProducer(ProducerBase* p) noexcept { prod_ = p; }
+    virtual void valueEdges(std::vector<RcObj*>&) const {}
+    virtual void dropValue() noexcept {}
+
+private:
+    CellBase* produce();
+    Link link_ = Link::Open;
+    bool isConst_ = false;
+    CellBase* next_ = nullptr;       // owned when Linked (and not this)
+    ProducerBase* prod_ = nullptr;   // owned when Open
+    std::exception_ptr error_;       // when Broken
+};
+
+template <class T>
+class Cell;
+
+template <class T>
+class Producer : public ProducerBase {
+public:
+    virtual Ref<Cell<T>> next(bool& keep) = 0;
+    CellBase* make(bool& keep) final { return next(keep).detach(); }
+};
+
+template <class T>
+class Cell final : public CellBase {
+public:
+    Cell() = default;
+    explicit Cell(Val<T> v) : val(std::move(v)) {}
+    static Ref<Cell> constant(Val<T> v) {
+        Ref<Cell> c(new Cell(std::move(v)));
+        c->makeConstant();
+        return c;
+    }
+    static Ref<Cell> head(Producer<T>* p) {
+        Ref<Cell> c(new Cell());
+        c->setProducer(p);
+        return c;
+    }
+    Cell* reachNext() { return static_cast<Cell*>(CellBase::reachNext()); }
+    Cell* peekNext() const noexcept { return static_cast<Cell*>(CellBase::peekNext()); }
+
+    Val<T> val;
+
+private:
+    void valueEdges(std::vector<RcObj*>& out) const override { val.edges(out); }
+    void dropValue() noexcept override { val = Val<T>(); }
+};
+
+template <class T>
+Ref<Cell<T>> constCell(Val<T> v) {
+    return Cell<T>::constant(std::move(v));
+}
+template <class T>
+Ref<Cell<T>> headCell(Producer<T>* p) {
+    return Cell<T>::head(p);
+}
+
+// ---- positions ----------------------------------------------------------------------
+
+// The one walk along cells: from `at`, element `idx`, towards element k, at
+// most. reach = true reaches elements nobody has reached yet; false only
+// follows those already reached. Stops at a constant cell (every later
+// element is the same). Returns false when the stream ends before k (reach)
+// or the next element is not reached yet (follow).
+bool walk(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k, bool reach);
+
+// A consumer's position in a stream: the last cell it has reached.
+template <class T>
+class Cursor {
+public:
+    Cursor() = default;
+    explicit Cursor(Ref<Cell<T>> at) : at_(std::move(at)) {}
+    Cell<T>* at() const { return static_cast<Cell<T>*>(at_.get()); }
+    Ref<Cell<T>> ref() const { return Ref<Cell<T>>(at()); }
+    // Reaches the next element and moves onto it; null at the end.
+    Cell<T>* advance() {
+        CellBase* c = at_.get();
+        CellBase* n = c->reachNext();
+        if (n && n != c) at_ = Ref<CellBase>(n);
+        return static_cast<Cell<T>*>(n);
+    }
+    void edges(std::vector<RcObj*>& out) const {
+        if (at_) out.push_back(at_.get());
+    }
+
+private:
+    Ref<CellBase> at_;
+};
+
+// A position that follows the cells other consumers have reached, up to a
+// given element, without ever reaching one itself.
+template <class T>
+class Follower {
+public:
+    Follower() = default;
+    explicit Follower(Ref<Cell<T>> head) : at_(std::move(head)) {}
+
+    // Element k's value if that element is reached already (or the stream is
+    // constant from here on); null otherwise.
+    const Val<T>* reached(std::int64_t k) {
+        if (walk(at_, idx_, k, false) || at_->isConst()) return &cell()->val;
+        return nullptr;
+    }
+    void follow(std::int64_t k) { walk(at_, idx_, k, false); }
+    // Moves to cell c, element idx, known to be reached.
+    void jump(Ref<Cell<T>> c, std::int64_t idx) {
+        at_ = std::move(c);
+        idx_ = idx;
+    }
+
+    Cell<T>* cell() const { return static_cast<Cell<T>*>(at_.get()); }
+    Ref<Cell<T>> ref() const { return Ref<Cell<T>>(cell()); }
+    std::int64_t index() const { return idx_; }
+    void edges(std::vector<RcObj*>& out) const {
+        if (at_) out.push_back(at_.get());
+    }
+
+private:
+    Ref<CellBase> at_;
+    std::int64_t idx_ = -1;  // the head is the position before element 0
+};
+
+// Element k of a stream, from cell `from` (element idx), reached and read
+// only when demanded. `op` is the operation whose failure it is when the
+// stream ends first.
+template <class T>
+class ElemThunk final : public Thunk<T> {
+public:
+    ElemThunk(Ref<Cell<T>> from, std::int64_t idx, std::int64_t k, Op op)
+        : from_(std::move(from)), idx_(idx), k_(k), op_(op) {}
+    ThunkBase* need() override {
+        if (from_) {
+            Ref<CellBase> at(from_);
+            if (!walk(at, idx_, k_, true)) failEnd(op_);
+            from_.reset();
+            target_ = static_cast<Cell<T>*>(at.get())->val;
+        }
+        return target_.needed();
+    }
+    void run() override { this->value.emplace(target_.get()); }
+    void drop() noexcept override {
+        from_.reset();
+        target_ = Val<T>();
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        if (from_) out.push_back(from_.get());
+        target_.edges(out);
+    }
+
+private:
+    Ref<Cell<T>> from_;
+    std::int64_t idx_, k_;
+    Op op_;
+    Val<T> target_;
+};
+
+// Element k of the stream a follower is on, as a value: the element's own
+// value when it has been reached, else a pending value that reaches it.
+template <class T>
+Val<T> elementAt(Follower<T>& f, std::int64_t k, Op op) {
+    if (const Val<T>* v = f.reached(k)) return *v;
+    return Val<T>(Ref<Thunk<T>>(new ElemThunk<T>(f.ref(), f.index(), k, op)));
+}
+
+}  // namespace sarn::detail

@@ -1,0 +1,285 @@
+// The stream makers of the event operators that look at more than one
+// element or more than one stream: unique, when, .|., withElem, snapshot
+// and zipWith'.
+#pragma once
+
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "sarn/reactive/detail/lift.h"
+
+namespace sarn::detail {
+
+// unique: an occurrence of E(k) passes unless E(k-1) occurred with an equal
+// value; E(k-1) and the values are looked at only as far as that needs.
+template <class A>
+class UniqueThunk final : public Thunk<Occ<A>> {
+public:
+    UniqueThunk(Val<Occ<A>> cur, std::optional<Val<Occ<A>>> prev) : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = cur_.needed()) return t;
+        const Occ<A>& c = cur_.get();
+        if (!c || !prev_) return nullptr;
+        if (ThunkBase* t = prev_->needed()) return t;
+        const Occ<A>& p = prev_->get();
+        if (!p) return nullptr;
+        if (ThunkBase* t = c->needed()) return t;
+        return p->needed();
+    }
+    void run() override {
+        const Occ<A>& c = cur_.get();
+        if (c && prev_) {
+            const Occ<A>& p = prev_->get();
+            if (p && p->get() == c->get()) {
+                this->value.emplace();
+                return;
+            }
+        }
+        this->value.emplace(c);
+    }
+    void drop() noexcept override {
+        cur_ = {};
+        prev_.reset();
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        cur_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+private:
+    Val<Occ<A>> cur_;
+    std::optional<Val<Occ<A>>> prev_;
+};
+
+// Whether comparing two values of A is the system's own, safe operation.
+template <class A>
+constexpr bool safeEquality = std::is_arithmetic_v<A> || std::is_same_v<A, Unit>;
+
+template <class A>
+class UniqueProd final : public Producer<Occ<A>> {
+public:
+    explicit UniqueProd(Ref<Cell<Occ<A>>> e) : e_(std::move(e)) {}
+    Ref<Cell<Occ<A>>> next(bool&) override {
+        Cell<Occ<A>>* c = e_.advance();
+        if (!c) return {};
+        Ref<Thunk<Occ<A>>> t(new UniqueThunk<A>(c->val, prev_));
+        Val<Occ<A>> v;
+        if constexpr (safeEquality<A>) {
+            // Every value it looks at known: decide now.
+            try {
+                if (!t->need()) {
+                    t->run();
+                    v = Val<Occ<A>>(std::move(*t->value));
+                } else {
+                    v = Val<Occ<A>>(std::move(t));
+                }
+            } catch (const pavo::Failure&) {
+                v = Val<Occ<A>>::failed(std::current_exception());
+            }
+        } else {
+            v = Val<Occ<A>>(std::move(t));
+        }
+        prev_ = c->val;
+        return makeRef<Cell<Occ<A>>>(std::move(v));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        e_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+private:
+    Cursor<Occ<A>> e_;
+    std::optional<Val<Occ<A>>> prev_;
+};
+
+// when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
+class WhenThunk final : public Thunk<Occ<Unit>> {
+public:
+    WhenThunk(Val<bool> cur, std::optional<Val<bool>> prev) : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = cur_.needed()) return t;
+        if (!cur_.get() || !prev_) return nullptr;
+        return prev_->needed();
+    }
+    void run() override {
+        if (cur_.get() && (!prev_ || !prev_->get()))
+            value.emplace(Lazy<Unit>(Unit{}));
+        else
+            value.emplace();
+    }
+    void drop() noexcept override {
+        cur_ = {};
+        prev_.reset();
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        cur_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+private:
+    Val<bool> cur_;
+    std::optional<Val<bool>> prev_;
+};
+
+class WhenProd final : public Producer<Occ<Unit>> {
+public:
+    explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
+    Ref<Cell<Occ<Unit>>> next(bool&) override;
+    void edges(std::vector<RcObj*>& out) const override;
+
+private:
+    Cursor<bool> b_;
+    std::optional<Val<bool>> prev_;
+};
+
+// e1 .|. e2: E1's occurrence, else E2's element.
+template <class A>
+class OrEThunk final : public Thunk<Occ<A>> {
+public:
+    OrEThunk(Val<Occ<A>> a, Val<Occ<A>> b) : a_(std::move(a)), b_(std::move(b)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = a_.needed()) return t;
+        if (a_.get()) return nullptr;
+        return b_.needed();
+    }
+    void run() override { this->value.emplace(a_.get() ? a_.get() : b_.get()); }
+    void drop() noexcept override {
+        a_ = {};
+        b_ = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        a_.edges(out);
+        b_.edges(out);
+    }
+
+private:
+    Val<Occ<A>> a_, b_;
+};
+
+template <class A>
+class OrEProd final : public Producer<Occ<A>> {
+public:
+    OrEProd(Ref<Cell<Occ<A>>> a, Ref<Cell<Occ<A>>> b) : a_(std::move(a)), b_(std::move(b)) {}
+    Ref<Cell<Occ<A>>> next(bool&) override {
+        Cell<Occ<A>>* ca = a_.advance();
+        if (!ca) return {};
+        Cell<Occ<A>>* cb = b_.advance();
+        if (!cb) return {};
+        if (ca->val.known()) return makeRef<Cell<Occ<A>>>(ca->val.get() ? ca->val : cb->val);
+        return makeRef<Cell<Occ<A>>>(Val<Occ<A>>(Ref<Thunk<Occ<A>>>(new OrEThunk<A>(ca->val, cb->val))));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        a_.edges(out);
+        b_.edges(out);
+    }
+
+private:
+    Cursor<Occ<A>> a_, b_;
+};
+
+// e withElem xs: the n-th occurrence takes the n-th element of xs, reached
+// at the occurrence. Second = true keeps only the list element.
+template <class A, class B, bool Second>
+class WithElemProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
+public:
+    using R = std::conditional_t<Second, B, std::pair<A, B>>;
+    WithElemProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> xs) : e_(std::move(e)), xs_(std::move(xs)) {}
+    Ref<Cell<Occ<R>>> next(bool&) override {
+        Cell<Occ<A>>* ce = e_.advance();
+        if (!ce) failEnd(Op::WithElem);
+        const Occ<A>& o = ce->val.get();
+        if (!o) return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>()));
+        Cell<B>* cx = xs_.advance();
+        if (!cx) failEnd(Op::WithElem);
+        if constexpr (Second)
+            return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>(cx->val)));
+        else
+            return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>(makePair(*o, cx->val))));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        e_.edges(out);
+        xs_.edges(out);
+    }
+
+private:
+    Cursor<Occ<A>> e_;
+    Cursor<B> xs_;
+};
+
+// e snapshot b: each occurrence carries (a, B(k)), B(k) reached and read only
+// when used. Second = true carries B(k) alone (snapshot_).
+template <class A, class B, bool Second>
+class SnapshotProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
+public:
+    using R = std::conditional_t<Second, B, std::pair<A, B>>;
+    SnapshotProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> b) : e_(std::move(e)), b_(std::move(b)) {}
+    Ref<Cell<Occ<R>>> next(bool& keep) override {
+        Cell<Occ<A>>* ce = e_.advance();
+        if (!ce) {
+            // The output goes on for ever; every element from here fails when read.
+            keep = false;
+            return constCell<Occ<R>>(Val<Occ<R>>::failed(endFailure(Op::Snapshot)));
+        }
+        const std::int64_t k = k_++;
+        b_.follow(k);
+        const Val<Occ<A>>& ev = ce->val;
+        if (ev.known()) {
+            const Occ<A>& o = ev.get();
+            if (!o) return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>()));
+            return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>(payload(*o, elementAt(b_, k, Op::Snapshot)))));
+        }
+        return makeRef<Cell<Occ<R>>>(safeApply<Occ<R>>(Carry{elementAt(b_, k, Op::Snapshot)}, ev));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        e_.edges(out);
+        b_.edges(out);
+    }
+
+private:
+    static Val<R> payload(const Val<A>& a, const Val<B>& b) {
+        if constexpr (Second)
+            return b;
+        else
+            return makePair(a, b);
+    }
+    // What an occurrence, once known, carries.
+    struct Carry {
+        Val<B> bk;
+        Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(payload(*o, bk)) : Occ<R>(); }
+    };
+    Cursor<Occ<A>> e_;
+    Follower<B> b_;
+    std::int64_t k_ = 0;
+};
+
+// zipWith' f xs ys: element k is f of xs's and ys's elements k, each reached
+// only when f reads it.
+template <class R, class A, class B, class F>
+class ZipWithProd final : public Producer<R> {
+public:
+    ZipWithProd(F f, Ref<Cell<A>> xs, Ref<Cell<B>> ys) : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
+    Ref<Cell<R>> next(bool&) override {
+        const std::int64_t k = k_++;
+        Val<A> x = elementAt(xs_, k, Op::ZipWith);
+        Val<B> y = elementAt(ys_, k, Op::ZipWith);
+        return makeRef<Cell<R>>(userApply<R>(Lazily{f_}, std::move(x), std::move(y)));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        xs_.edges(out);
+        ys_.edges(out);
+    }
+
+private:
+    // f takes its arguments unevaluated, whatever its parameters say.
+    struct Lazily {
+        F f;
+        R operator()(const Val<A>& x, const Val<B>& y) const { return f(x, y); }
+    };
+    F f_;
+    Follower<A> xs_;
+    Follower<B> ys_;
+    std::int64_t k_ = 0;
+};
+
+}  // namespace sarn::detail

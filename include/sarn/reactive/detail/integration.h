@@ -1,0 +1,63 @@
+// Forward-Euler integration over the sample times.
+#pragma once
+
+#include <utility>
+
+#include "sarn/reactive/detail/lift.h"
+
+namespace sarn::detail {
+
+template <class T, class Add, class Scale>
+struct EulerStep {
+    Add add;
+    Scale scale;
+    // Safe when both add and scale are.
+    static constexpr bool safe = isSafe<Add, T, T>() && isSafe<Scale, Time, T>();
+    T operator()(const T& p, Time t1, Time t0, const T& a) const {
+        const Time dt = t1 - t0;
+        return add(p, scale(dt, a));
+    }
+};
+
+template <class T, class Add, class Scale>
+class IntegralProd final : public Producer<T> {
+public:
+    IntegralProd(T start, Add add, Scale scale, Ref<Cell<Time>> ts, Ref<Cell<T>> b)
+        : start_(std::move(start)), step_{std::move(add), std::move(scale)}, t_(std::move(ts)), a_(std::move(b)) {}
+
+    Ref<Cell<T>> next(bool&) override {
+        Cell<Time>* ct = t_.advance();
+        if (!ct) failEnd(Op::Integral);
+        if (first_) {
+            first_ = false;
+            prevT_ = ct->val;
+            prev_ = Val<T>(start_);
+            return makeRef<Cell<T>>(prev_);
+        }
+        Cell<T>* ca = a_.advance();
+        if (!ca) failEnd(Op::Integral);
+        // A step that waited for its inputs is computed once they are known.
+        settle(prev_);
+        Val<T> v = applyVal<T>(step_, prev_, ct->val, prevT_, ca->val);
+        prev_ = v;
+        prevT_ = ct->val;
+        return makeRef<Cell<T>>(std::move(v));
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        t_.edges(out);
+        a_.edges(out);
+        prev_.edges(out);
+        prevT_.edges(out);
+    }
+
+private:
+    T start_;
+    EulerStep<T, Add, Scale> step_;
+    Cursor<Time> t_;
+    Cursor<T> a_;
+    bool first_ = true;
+    Val<T> prev_;
+    Val<Time> prevT_;
+};
+
+}  // namespace sarn::detail

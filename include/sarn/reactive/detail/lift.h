@@ -1,0 +1,180 @@
+// Pointwise lifting, && and ||, traceBeh and element-wise mapping: the
+// operations whose element k depends on their inputs' elements k alone.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "sarn/graphics/Show.h"
+#include "sarn/reactive/Behavior.h"
+#include "sarn/reactive/detail/apply.h"
+
+namespace sarn::detail {
+
+// ---- element-wise mapping -----------------------------------------------------------
+
+// The stream whose element k is f(the arguments' elements k), f mapping
+// pending values to a pending value without reaching anything. It has an
+// element k when every argument has one; reaching it reaches the arguments'
+// elements k in order, stopping at the first that has ended.
+template <class R, class F, class... A>
+class MapProd final : public Producer<R> {
+public:
+    MapProd(F f, Ref<Cell<A>>... heads) : f_(std::move(f)), cs_(Cursor<A>(std::move(heads))...) {}
+    Ref<Cell<R>> next(bool&) override { return step(std::index_sequence_for<A...>{}); }
+    void edges(std::vector<RcObj*>& out) const override {
+        std::apply([&](const Cursor<A>&... c) { (c.edges(out), ...); }, cs_);
+    }
+
+private:
+    template <std::size_t... I>
+    Ref<Cell<R>> step(std::index_sequence<I...>) {
+        std::tuple<Cell<A>*...> cells{};
+        bool ok = true;
+        ((ok = ok && (std::get<I>(cells) = std::get<I>(cs_).advance()) != nullptr), ...);
+        if (!ok) return {};
+        return makeRef<Cell<R>>(f_(std::get<I>(cells)->val...));
+    }
+    F f_;
+    std::tuple<Cursor<A>...> cs_;
+};
+
+// As MapProd; a constant stream when every argument is constant.
+template <class R, class F, class... A>
+Ref<Cell<R>> mapStreams(F f, Ref<Cell<A>>... heads) {
+    if ((heads->isConst() && ...)) return constCell<R>(f(heads->val...));
+    return headCell<R>(new MapProd<R, F, A...>(std::move(f), std::move(heads)...));
+}
+
+template <class R, class A, class F>
+Ref<Cell<R>> mapValStream(F f, Ref<Cell<A>> in) {
+    return mapStreams<R>(std::move(f), std::move(in));
+}
+
+// ---- pointwise lifting ---------------------------------------------------------
+
+// f applied to pending values: when it is read, or as soon as the arguments
+// are known for an operation of the system's own.
+template <class R, class F>
+struct Applier {
+    F f;
+    template <class... A>
+    Val<R> operator()(const Val<A>&... a) const {
+        return applyVal<R>(f, a...);
+    }
+};
+
+template <class R, class F, class... A>
+Ref<Cell<R>> liftStreams(const F& f, Ref<Cell<A>>... heads) {
+    return mapStreams<R>(Applier<R, F>{f}, std::move(heads)...);
+}
+
+template <class R, class F, class... A>
+Behavior<R> liftB(F f, const Behavior<A>&... bs) {
+    return Behavior<R>(node<R>([f = std::move(f), bs...](const InputStreams& i) {
+        return liftStreams<R>(f, bs.apply(i)...);
+    }));
+}
+
+// A behaviour whose element k is f(the arguments' elements k as pending values).
+template <class R, class F, class... A>
+Behavior<R> mapB(F f, const Behavior<A>&... bs) {
+    return Behavior<R>(node<R>([f = std::move(f), bs...](const InputStreams& i) {
+        return mapStreams<R>(f, bs.apply(i)...);
+    }));
+}
+
+// ---- && and || ------------------------------------------------------------------
+
+// The value of a && b (Or = false) or a || b (Or = true): b's value only when
+// a's does not decide.
+template <bool Or>
+class LogicThunk final : public Thunk<bool> {
+public:
+    LogicThunk(Val<bool> a, Val<bool> b) : a_(std::move(a)), b_(std::move(b)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = a_.needed()) return t;
+        if (a_.get() == Or) return nullptr;
+        return b_.needed();
+    }
+    void run() override { value.emplace(a_.get() == Or ? Or : b_.get()); }
+    void drop() noexcept override {
+        a_ = {};
+        b_ = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        a_.edges(out);
+        b_.edges(out);
+    }
+    bool settle() noexcept override {
+        if (state == Pending && a_.known() && (a_.get() == Or || b_.known())) {
+            run();
+            state = Done;
+            drop();
+        }
+        return state == Done;
+    }
+
+private:
+    Val<bool> a_, b_;
+};
+
+template <bool Or>
+Val<bool> logicVal(const Val<bool>& a, const Val<bool>& b) {
+    if (a.known()) return a.get() == Or ? Val<bool>(Or) : b;
+    return Val<bool>(Ref<Thunk<bool>>(new LogicThunk<Or>(a, b)));
+}
+
+template <bool Or>
+struct LogicOf {
+    Val<bool> operator()(const Val<bool>& a, const Val<bool>& b) const { return logicVal<Or>(a, b); }
+};
+
+// ---- traceBeh ---------------------------------------------------------------------
+
+void writeTrace(const std::string& line);
+
+template <class T>
+class TraceThunk final : public Thunk<T> {
+public:
+    TraceThunk(std::shared_ptr<const std::string> label, Val<T> v) : label_(std::move(label)), v_(std::move(v)) {}
+    ThunkBase* need() override { return v_.needed(); }
+    void run() override {
+        const T& x = v_.get();
+        std::string line = *label_;
+        pavo::showsPrec(line, 0, x);
+        line += '\n';
+        this->value.emplace(x);
+        writeTrace(line);
+    }
+    void drop() noexcept override {
+        label_.reset();
+        v_ = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override { v_.edges(out); }
+
+private:
+    std::shared_ptr<const std::string> label_;
+    Val<T> v_;
+};
+
+template <class T>
+class TraceProd final : public Producer<T> {
+public:
+    TraceProd(std::shared_ptr<const std::string> label, Ref<Cell<T>> b) : label_(std::move(label)), b_(std::move(b)) {}
+    Ref<Cell<T>> next(bool&) override {
+        Cell<T>* c = b_.advance();
+        if (!c) return {};
+        return makeRef<Cell<T>>(Val<T>(Ref<Thunk<T>>(new TraceThunk<T>(label_, c->val))));
+    }
+    void edges(std::vector<RcObj*>& out) const override { b_.edges(out); }
+
+private:
+    std::shared_ptr<const std::string> label_;
+    Cursor<T> b_;
+};
+
+}  // namespace sarn::detail

@@ -1,0 +1,140 @@
+// What a behaviour or an event is inside: one shared, immutable node whose
+// apply gives the stream for an InputStreams object; the one-entry cache;
+// and the reference through which a definition looks at itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "sarn/reactive/Input.h"
+
+namespace sarn::detail {
+
+template <class E>
+struct Node : std::enable_shared_from_this<Node<E>> {
+    virtual ~Node() = default;
+    // The stream of this behaviour or event on i; builds without reaching.
+    virtual Ref<Cell<E>> apply(const InputStreams& i) const = 0;
+    // Whether apply keeps a one-entry cache: applied again to the same
+    // object while its stream is being built, it gives that stream.
+    virtual bool memoised() const { return false; }
+};
+
+template <class E>
+using NodePtr = std::shared_ptr<const Node<E>>;
+
+template <class E, class F>
+struct FnNode final : Node<E> {
+    explicit FnNode(F f) : f(std::move(f)) {}
+    Ref<Cell<E>> apply(const InputStreams& i) const override { return f(i); }
+    F f;
+};
+
+template <class E, class F>
+NodePtr<E> node(F f) {
+    return std::make_shared<const FnNode<E, F>>(std::move(f));
+}
+
+// ---- the one-entry cache ------------------------------------------------------------
+
+void countHit();
+void countMiss();
+
+// A producer that keeps nodes alive for as long as its stream may still
+// need them (the stream of a definition through itself applies that very
+// definition again at its hand-overs). When the stream it wraps continues as
+// another stream, the nodes go on with that stream's producer.
+class AnchoredProducer final : public ProducerBase {
+public:
+    AnchoredProducer(ProducerBase* inner, std::shared_ptr<const void> anchor) : inner_(inner) {
+        anchors_.push_back(std::move(anchor));
+    }
+    ~AnchoredProducer() override;
+    CellBase* make(bool& keep) override;
+    void edges(std::vector<RcObj*>& out) const override;
+    // Makes the stream from cell c on keep these nodes alive too.
+    static void anchor(CellBase* c, const std::vector<std::shared_ptr<const void>>& anchors);
+
+private:
+    ProducerBase* inner_;  // owned
+    std::vector<std::shared_ptr<const void>> anchors_;
+};
+
+struct MemoBase {
+    std::uint64_t serial = 0;
+    CellBase* head = nullptr;  // owned by the entry in the object
+    std::weak_ptr<InputObj> owner;
+    ~MemoBase();
+    // The stream kept for i, or null (and the entry cleared) on a miss.
+    CellBase* lookup(const InputStreams& i);
+    // Makes a fresh head cell the entry for i.
+    Ref<CellBase> enter(const InputStreams& i, Ref<CellBase> fresh);
+};
+
+template <class T>
+class MemoCell {
+public:
+    MemoCell() = default;
+    MemoCell(const MemoCell&) = delete;
+
+    // make(i) builds the stream for i; it may itself call apply with i again
+    // (a definition through its own event), which then gets the stream
+    // being built. `anchor`, when given, is kept alive by the stream.
+    template <class Make>
+    Ref<Cell<T>> apply(const InputStreams& i, Make&& make, std::shared_ptr<const void> anchor = {}) const {
+        if (CellBase* h = m_.lookup(i)) return Ref<Cell<T>>(static_cast<Cell<T>*>(h));
+        Ref<CellBase> s = m_.enter(i, Ref<CellBase>(new Cell<T>()));
+        Ref<Cell<T>> r = make(i);
+        s->continueAs(r.get());
+        if (anchor) AnchoredProducer::anchor(s.get(), {std::move(anchor)});
+        return Ref<Cell<T>>(static_cast<Cell<T>*>(s.get()));
+    }
+
+private:
+    mutable MemoBase m_;
+};
+
+// b with a one-entry cache of its own.
+template <class E>
+struct MemoNode final : Node<E> {
+    explicit MemoNode(NodePtr<E> b) : b(std::move(b)) {}
+    Ref<Cell<E>> apply(const InputStreams& i) const override {
+        return memo.apply(
+            i, [this](const InputStreams& j) { return b->apply(j); }, this->shared_from_this());
+    }
+    bool memoised() const override { return true; }
+    NodePtr<E> b;
+    MemoCell<E> memo;
+};
+
+// ---- self-reference -----------------------------------------------------------------
+
+[[noreturn]] void failSelfGone();
+
+// The reference through which a definition looks at itself: it does not own
+// the definition (which owns it), so a definition that nobody holds is freed.
+template <class E>
+struct SelfNode final : Node<E> {
+    Ref<Cell<E>> apply(const InputStreams& i) const override {
+        auto n = target.lock();
+        if (!n) failSelfGone();
+        return n->apply(i);
+    }
+    std::weak_ptr<const Node<E>> target;
+};
+
+// The fixed point of def: def receives a reference to the result and gives
+// the definition. The result has a one-entry cache, so that applied inside
+// itself to the object it is being applied to, it gives the stream being
+// built, and element k+1 can follow from element k.
+template <class E, class Def>
+NodePtr<E> fixNode(Def&& def) {
+    auto self = std::make_shared<SelfNode<E>>();
+    NodePtr<E> body = def(NodePtr<E>(self));
+    NodePtr<E> n = body->memoised() ? body : std::make_shared<const MemoNode<E>>(body);
+    self->target = n;
+    return n;
+}
+
+}  // namespace sarn::detail

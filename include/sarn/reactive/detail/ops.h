@@ -1,0 +1,239 @@
+// The functions that the language's operators apply at every sample. Those
+// that can neither fail, trap, throw nor trace say so (`safe`), and are
+// computed as soon as their arguments are known; every other function,
+// including any that a user hands in, only when its result is read.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "sarn/graphics/Event.h"
+#include "sarn/reactive/Behavior.h"
+#include "sarn/reactive/detail/apply.h"
+
+namespace sarn::detail {
+
+template <class... T>
+constexpr bool allFloating = (std::is_floating_point_v<T> && ...);
+template <class... T>
+constexpr bool allArithmetic = (std::is_arithmetic_v<T> && ...);
+
+// Integer arithmetic can trap or overflow; float arithmetic cannot.
+struct Plus {
+    template <class... T>
+    static constexpr bool safeFor = allFloating<T...>;
+    template <class T>
+    T operator()(const T& a, const T& b) const { return a + b; }
+};
+struct Times {
+    template <class... T>
+    static constexpr bool safeFor = allFloating<T...>;
+    template <class T>
+    T operator()(const T& a, const T& b) const { return a * b; }
+};
+struct Divide {
+    template <class... T>
+    static constexpr bool safeFor = allFloating<T...>;
+    template <class T>
+    T operator()(const T& a, const T& b) const { return a / b; }
+};
+struct Neg {
+    template <class... T>
+    static constexpr bool safeFor = allFloating<T...>;
+    template <class T>
+    T operator()(const T& a) const { return -a; }
+};
+struct Greater {
+    template <class... T>
+    static constexpr bool safeFor = allArithmetic<T...>;
+    template <class T>
+    bool operator()(const T& a, const T& b) const { return a > b; }
+};
+struct Less {
+    template <class... T>
+    static constexpr bool safeFor = allArithmetic<T...>;
+    template <class T>
+    bool operator()(const T& a, const T& b) const { return a < b; }
+};
+struct Abs {
+    template <class... T>
+    static constexpr bool safeFor = allFloating<T...>;
+    template <class T>
+    T operator()(const T& x) const {
+        using std::abs;
+        return abs(x);
+    }
+};
+struct Signum {
+    template <class... T>
+    static constexpr bool safeFor = allFloating<T...>;
+    template <class T>
+    T operator()(const T& x) const {
+        if (x > T(0)) return T(1);
+        if (x < T(0)) return -T(1);
+        return x;
+    }
+};
+
+enum class Fn { exp, log, sqrt, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, asinh, acosh, atanh };
+template <Fn f>
+struct Elementary {
+    template <class... T>
+    static constexpr bool safeFor = allFloating<T...>;
+    template <class T>
+    T operator()(const T& x) const {
+        if constexpr (f == Fn::exp) return std::exp(x);
+        else if constexpr (f == Fn::log) return std::log(x);
+        else if constexpr (f == Fn::sqrt) return std::sqrt(x);
+        else if constexpr (f == Fn::sin) return std::sin(x);
+        else if constexpr (f == Fn::cos) return std::cos(x);
+        else if constexpr (f == Fn::tan) return std::tan(x);
+        else if constexpr (f == Fn::asin) return std::asin(x);
+        else if constexpr (f == Fn::acos) return std::acos(x);
+        else if constexpr (f == Fn::atan) return std::atan(x);
+        else if constexpr (f == Fn::sinh) return std::sinh(x);
+        else if constexpr (f == Fn::cosh) return std::cosh(x);
+        else if constexpr (f == Fn::tanh) return std::tanh(x);
+        else if constexpr (f == Fn::asinh) return std::asinh(x);
+        else if constexpr (f == Fn::acosh) return std::acosh(x);
+        else return std::atanh(x);
+    }
+};
+
+// The float (or double) nearest to num/den, computed exactly.
+float nearestFloat(std::int64_t num, std::int64_t den);
+double nearestDouble(std::int64_t num, std::int64_t den);
+template <class T>
+T nearestFraction(std::int64_t num, std::int64_t den) {
+    if constexpr (std::is_same_v<T, float>)
+        return nearestFloat(num, den);
+    else if constexpr (std::is_same_v<T, double>)
+        return nearestDouble(num, den);
+    else
+        return static_cast<T>(static_cast<long double>(num) / static_cast<long double>(den));
+}
+
+// g(a) for an element g of a behaviour of functions: the user's function.
+struct Call {
+    template <class G, class A>
+    auto operator()(const G& g, const A& a) const {
+        return g(a);
+    }
+};
+
+// ---- on pending values (for mapStreams) ---------------------------------------------------
+
+template <class V, class A>
+struct Always {
+    Val<V> v;
+    Val<V> operator()(const Val<A>&) const { return v; }
+};
+
+template <std::size_t I>
+struct Component {
+    template <class A, class B>
+    auto operator()(const Val<std::pair<A, B>>& p) const {
+        return component<I>(p);
+    }
+};
+
+struct MakePair {
+    template <class A, class B>
+    Val<std::pair<A, B>> operator()(const Val<A>& a, const Val<B>& b) const {
+        return makePair(a, b);
+    }
+};
+
+// The occurrence of e =>> f at one sample: whether there is one is known as
+// soon as e's element is; the value f gives is computed when used.
+template <class R, class A, class F>
+struct MapOcc {
+    F f;
+    struct Outer {
+        F f;
+        static constexpr bool safe = true;
+        Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(userApply<R>(f, *o)) : Occ<R>(); }
+    };
+    Val<Occ<R>> operator()(const Val<Occ<A>>& v) const { return safeApply<Occ<R>>(Outer{f}, v); }
+};
+
+template <class V, class A>
+struct CarryOcc {
+    Val<V> v;
+    struct Outer {
+        Val<V> v;
+        Occ<V> operator()(const Occ<A>& o) const { return o ? Occ<V>(v) : Occ<V>(); }
+    };
+    Val<Occ<V>> operator()(const Val<Occ<A>>& x) const { return safeApply<Occ<V>>(Outer{v}, x); }
+};
+
+struct WhileOcc {
+    struct Outer {
+        Occ<Unit> operator()(bool t) const { return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>(); }
+    };
+    Val<Occ<Unit>> operator()(const Val<bool>& x) const { return safeApply<Occ<Unit>>(Outer{}, x); }
+};
+
+// keyEvent f at one sample: f is the user's, so the whole element waits for
+// its reading.
+template <class R, class F>
+struct KeyOcc {
+    F f;
+    struct Outer {
+        F f;
+        Occ<R> operator()(const Action& a) const {
+            if (a)
+                if (const pavo::Key* k = a->getIf<pavo::Key>())
+                    if (k->isDown) {
+                        std::optional<R> r = f(k->ch);
+                        if (r) return Occ<R>(Val<R>(std::move(*r)));
+                    }
+            return Occ<R>();
+        }
+    };
+    Val<Occ<R>> operator()(const Val<Action>& v) const { return userApply<Occ<R>>(Outer{f}, v); }
+};
+
+template <class T>
+struct ConstOf {
+    static constexpr bool safe = true;
+    Behavior<T> operator()(const T& v) const { return Behavior<T>::constant(v); }
+};
+
+// stepAccum's step: the occurrence's function applied to the value before.
+template <class F, class T>
+struct ApplyFirst {
+    Behavior<T> operator()(const std::pair<F, T>& p) const { return Behavior<T>::constant(T(p.first(p.second))); }
+};
+
+template <class A>
+Behavior<Occ<A>> asBehavior(const Event<A>& e) {
+    return Behavior<Occ<A>>(e.node());
+}
+
+// ---- integration ---------------------------------------------------------------------------
+
+struct AddF {
+    static constexpr bool safe = true;
+    float operator()(float p, float q) const { return p + q; }
+};
+struct ScaleF {
+    static constexpr bool safe = true;
+    float operator()(float dt, float a) const { return dt * a; }
+};
+struct AddV {
+    static constexpr bool safe = true;
+    std::pair<float, float> operator()(const std::pair<float, float>& p, const std::pair<float, float>& q) const {
+        return {p.first + q.first, p.second + q.second};
+    }
+};
+struct ScaleV {
+    static constexpr bool safe = true;
+    std::pair<float, float> operator()(float dt, const std::pair<float, float>& a) const {
+        return {dt * a.first, dt * a.second};
+    }
+};
+
+}  // namespace sarn::detail

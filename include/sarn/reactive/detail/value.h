@@ -1,0 +1,163 @@
+// Pending values: a value of the language is either known or a shared
+// computation that runs once, when somebody first reads it.
+//
+// Nothing recurses once per pending value: reading the end of a long chain
+// (element 1,000,000 of an integral whose steps all waited) evaluates the
+// chain with one explicit stack (force).
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "sarn/reactive/detail/rc.h"
+
+namespace sarn::detail {
+
+// ---- failures of the language ---------------------------------------------------
+
+// Reaching a stream element while that very element is being made, or reading
+// a value while it is being computed: a definition that needs its own present
+// value.
+[[noreturn]] void failLoop();
+
+// The operations that can meet the end of a finite stream.
+enum class Op : unsigned char { Switch, UntilB, WithElem, Snapshot, ZipWith, Integral, At };
+
+// The pattern failure of `op` meeting the end of a finite stream.
+[[noreturn]] void failEnd(Op op);
+// The same failure, caught, to be kept in a value.
+std::exception_ptr endFailure(Op op);
+
+// ---- pending values -----------------------------------------------------------------
+
+class ThunkBase : public RcObj {
+public:
+    enum State : unsigned char { Pending, Running, Done, Failed };
+    State state = Pending;
+    std::exception_ptr error;
+
+    // The next input that must be evaluated before run() can proceed, or
+    // null once all that run() will use are evaluated. Called again after
+    // each such input is done. Raises the Failure of an input it needs that
+    // failed. May reach streams.
+    virtual ThunkBase* need() = 0;
+    // Computes the value; every input need() named is evaluated.
+    virtual void run() = 0;
+    // Lets go of the inputs once the value (or failure) is known.
+    virtual void drop() noexcept = 0;
+    // The objects the inputs hold, as edges().
+    virtual void inputEdges(std::vector<RcObj*>&) const {}
+    // Computes the value now if that can be told from computing it later by
+    // no one: an operation of the system's own that can neither fail nor
+    // trace, whose inputs are all known. True when the value is known.
+    virtual bool settle() noexcept { return state == Done; }
+};
+
+// Evaluates t and everything it needs. Afterwards t is Done or Failed.
+void force(ThunkBase* t);
+
+[[noreturn]] void rethrow(const ThunkBase* t);
+
+template <class T>
+class Val;
+
+// The references a plain value holds: an event's occurrence holds its
+// carried value.
+template <class T>
+void valueEdges(std::vector<RcObj*>&, const T&) {}
+template <class T>
+void valueEdges(std::vector<RcObj*>& out, const std::optional<Val<T>>& o) {
+    if (o) o->edges(out);
+}
+
+template <class T>
+class Thunk : public ThunkBase {
+public:
+    std::optional<T> value;
+    const T& get() {
+        if (state != Done) {
+            force(this);
+            if (state == Failed) rethrow(this);
+        }
+        return *value;
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        inputEdges(out);
+        if (value) valueEdges(out, *value);
+    }
+    void unlink() noexcept override {
+        drop();
+        value.reset();
+    }
+};
+
+template <class T>
+class FailedThunk final : public Thunk<T> {
+public:
+    explicit FailedThunk(std::exception_ptr e) {
+        this->state = ThunkBase::Failed;
+        this->error = std::move(e);
+    }
+    ThunkBase* need() override { return nullptr; }
+    void run() override {}
+    void drop() noexcept override {}
+};
+
+// A value that is either known or pending (a shared thunk). Copies share the
+// pending computation, so it runs once for all of them.
+template <class T>
+class Val {
+public:
+    Val() = default;
+    Val(T v) : v_(std::move(v)) {}
+    explicit Val(Ref<Thunk<T>> t) : t_(std::move(t)) {}
+    static Val failed(std::exception_ptr e) { return Val(Ref<Thunk<T>>(new FailedThunk<T>(std::move(e)))); }
+
+    bool empty() const { return !v_ && !t_; }
+    // Known and not failed.
+    bool known() const { return v_.has_value() || (t_ && t_->state == ThunkBase::Done); }
+    bool failed() const { return !v_ && t_ && t_->state == ThunkBase::Failed; }
+    // The computation still to be run, or null.
+    Thunk<T>* pending() const {
+        return (!v_ && t_ && (t_->state == ThunkBase::Pending || t_->state == ThunkBase::Running)) ? t_.get()
+                                                                                                     : nullptr;
+    }
+
+    void edges(std::vector<RcObj*>& out) const {
+        if (t_) out.push_back(t_.get());
+        if (v_) valueEdges(out, *v_);
+    }
+
+    // The value, computing it first if needed; raises its failure.
+    const T& get() const {
+        if (v_) return *v_;
+        return t_->get();
+    }
+
+    // For need(): the input's thunk while it is pending, null when it is
+    // known; raises when it failed.
+    ThunkBase* needed() const {
+        if (v_) return nullptr;
+        switch (t_->state) {
+        case ThunkBase::Done: return nullptr;
+        case ThunkBase::Failed: rethrow(t_.get());
+        default: return t_.get();
+        }
+    }
+
+    // Replaces a finished computation by its value, letting go of the thunk.
+    void compact() {
+        if (t_ && t_->state == ThunkBase::Done) {
+            v_.emplace(*t_->value);
+            t_.reset();
+        }
+    }
+
+private:
+    std::optional<T> v_;
+    Ref<Thunk<T>> t_;
+};
+
+}  // namespace sarn::detail

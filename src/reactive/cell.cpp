@@ -1,0 +1,135 @@
+#include "sarn/reactive/detail/cell.h"
+
+#include "reactive/detail/engine_scope.h"
+
+namespace sarn::detail {
+
+namespace {
+
+// A stream that continues as another, shared one: its element 0 is that
+// stream's element 0, and so on.
+class AliasProducer final : public ProducerBase {
+public:
+    explicit AliasProducer(CellBase* r) : r_(r) {}
+    CellBase* make(bool& keep) override {
+        keep = false;
+        CellBase* n = r_->reachNext();
+        if (n) n->retain();
+        return n;
+    }
+    void edges(std::vector<RcObj*>& out) const override { out.push_back(r_.get()); }
+
+private:
+    Ref<CellBase> r_;
+};
+
+}  // namespace
+
+CellBase::~CellBase() {
+    if (link_ == Link::Linked && next_ != this) next_->release();
+    delete prod_;
+}
+
+CellBase* CellBase::produce() {
+    switch (link_) {
+    case Link::Busy: failLoop();
+    case Link::Broken: std::rethrow_exception(error_);
+    case Link::Ended: return nullptr;
+    case Link::Linked: return next_;
+    case Link::Open: break;
+    }
+    ProducerBase* p = prod_;
+    if (!p) failLoop();
+    EngineScope scope;
+    prod_ = nullptr;
+    link_ = Link::Busy;
+    bool keep = true;
+    CellBase* n = nullptr;
+    try {
+        n = p->make(keep);
+    } catch (...) {
+        link_ = Link::Broken;
+        error_ = std::current_exception();
+        delete p;
+        throw;
+    }
+    if (!n) {
+        link_ = Link::Ended;
+        delete p;
+        return nullptr;
+    }
+    if (keep)
+        n->prod_ = p;
+    else
+        delete p;
+    next_ = n;
+    link_ = Link::Linked;
+    return n;
+}
+
+void CellBase::continueAs(CellBase* r) {
+    if (r == this) return;
+    if (r->isConst_) {
+        r->retain();
+        next_ = r;
+        link_ = Link::Linked;
+        return;
+    }
+    switch (r->link_) {
+    case Link::Linked:
+        r->next_->retain();
+        next_ = r->next_;
+        link_ = Link::Linked;
+        return;
+    case Link::Ended: link_ = Link::Ended; return;
+    case Link::Broken:
+        error_ = r->error_;
+        link_ = Link::Broken;
+        return;
+    default: break;
+    }
+    if (r->link_ == Link::Open && r->refs() == 1 && r->prod_) {
+        // Nobody else has r: take its producer over.
+        prod_ = r->prod_;
+        r->prod_ = nullptr;
+        return;
+    }
+    prod_ = new AliasProducer(r);
+}
+
+void CellBase::edges(std::vector<RcObj*>& out) const {
+    if (link_ == Link::Linked && next_ != this) out.push_back(next_);
+    if (prod_) prod_->edges(out);
+    valueEdges(out);
+}
+
+void CellBase::unlink() noexcept {
+    if (link_ == Link::Linked && next_ != this) {
+        CellBase* n = next_;
+        next_ = nullptr;
+        link_ = Link::Ended;
+        n->release();
+    }
+    ProducerBase* p = prod_;
+    prod_ = nullptr;
+    delete p;
+    dropValue();
+}
+
+bool walk(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k, bool reach) {
+    CellBase* c = at.get();
+    bool ok = true;
+    while (idx < k && !c->isConst()) {
+        CellBase* n = reach ? c->reachNext() : c->peekNext();
+        if (!n) {
+            ok = false;
+            break;
+        }
+        c = n;
+        ++idx;
+    }
+    if (c != at.get()) at = Ref<CellBase>(c);
+    return ok;
+}
+
+}  // namespace sarn::detail

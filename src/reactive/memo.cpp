@@ -1,0 +1,91 @@
+#include "sarn/reactive/Memo1.h"
+#include "sarn/reactive/detail/node.h"
+
+#include "sarn/graphics/Fail.h"
+
+namespace sarn {
+
+namespace detail {
+
+std::uint64_t nextSerial() {
+    static std::uint64_t n = 0;
+    return ++n;
+}
+
+namespace {
+MemoCounts counts;
+}
+void countHit() { ++counts.hits; }
+void countMiss() { ++counts.misses; }
+
+void InputObj::forget(const void* key) {
+    for (std::size_t i = 0; i < memo.size(); ++i)
+        if (memo[i].first == key) {
+            memo[i] = std::move(memo.back());
+            memo.pop_back();
+            return;
+        }
+}
+
+MemoBase::~MemoBase() {
+    if (auto o = owner.lock()) o->forget(this);
+}
+
+CellBase* MemoBase::lookup(const InputStreams& i) {
+    if (serial != 0 && serial == i.serial()) {
+        countHit();
+        return head;
+    }
+    countMiss();
+    return nullptr;
+}
+
+Ref<CellBase> MemoBase::enter(const InputStreams& i, Ref<CellBase> fresh) {
+    if (auto o = owner.lock()) o->forget(this);
+    i.object()->remember(this, fresh);
+    serial = i.serial();
+    head = fresh.get();
+    owner = i.object();
+    return fresh;
+}
+
+AnchoredProducer::~AnchoredProducer() { delete inner_; }
+
+CellBase* AnchoredProducer::make(bool& keep) {
+    bool k = true;
+    CellBase* n = inner_->make(k);
+    if (!n || k) return n;
+    // The stream goes on as another one, which from now on holds the nodes.
+    keep = false;
+    anchor(n, anchors_);
+    return n;
+}
+
+void AnchoredProducer::edges(std::vector<RcObj*>& out) const { inner_->edges(out); }
+
+void AnchoredProducer::anchor(CellBase* c, const std::vector<std::shared_ptr<const void>>& anchors) {
+    // The open end of the stream: where its producer is.
+    while (c->reached() && !c->isConst()) c = c->peekNext();
+    c->wrapProducer([&](ProducerBase* p) -> ProducerBase* {
+        auto* a = dynamic_cast<AnchoredProducer*>(p);
+        if (!a) a = new AnchoredProducer(p, anchors.front());
+        for (const auto& x : anchors) {
+            bool have = false;
+            for (const auto& y : a->anchors_) have = have || y == x;
+            if (!have) a->anchors_.push_back(x);
+        }
+        return a;
+    });
+}
+
+void failSelfGone() {
+    pavo::fail(
+        "Sarn: a behaviour defined through itself was used after its definition was let go "
+        "(hold the result of fixB for as long as what was built inside it is used)");
+}
+
+}  // namespace detail
+
+MemoCounts memoCounts() { return detail::counts; }
+
+}  // namespace sarn

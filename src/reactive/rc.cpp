@@ -1,0 +1,220 @@
+#include "sarn/reactive/detail/rc.h"
+
+#include <algorithm>
+
+#include "reactive/detail/engine_scope.h"
+
+namespace sarn::detail {
+
+namespace {
+
+// Objects whose last reference went while another object was being deleted.
+thread_local RcObj* deadHead = nullptr;
+thread_local bool tearingDown = false;
+
+// Free lists by size in steps of 16 bytes, up to 512 bytes.
+constexpr std::size_t kStep = 16, kClasses = 32;
+struct FreeBlock {
+    FreeBlock* next;
+};
+thread_local FreeBlock* freeLists[kClasses] = {};
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every object gets its own allocation, so that a use
+// after free is caught.
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+// The objects whose count dropped without reaching zero since they were last
+// looked at. Never freed: it lives as long as the thread's objects may.
+thread_local std::vector<RcObj*>* suspectsPtr = nullptr;
+std::vector<RcObj*>& suspects() {
+    if (!suspectsPtr) suspectsPtr = new std::vector<RcObj*>();
+    return *suspectsPtr;
+}
+// Look again once this many are remembered: at least as many as the last look
+// visited, so that looking costs a constant amount per remembered object.
+constexpr std::size_t kFirstLook = 4096, kSoonLook = 64;
+thread_local std::size_t nextLook = kFirstLook;
+// How many objects the last look found still held: a look costs about as
+// much as what it visits, so the next one waits for at least twice that many
+// remembered objects, which keeps the cost per object constant.
+thread_local std::size_t lastKept = 0;
+// Set where rings are likely to have been let go (a hand-over): look at the
+// next quiet moment.
+thread_local bool lookWanted = false;
+thread_local bool collecting = false;
+thread_local int engineDepth = 0;
+
+bool timeToLook(std::size_t remembered) {
+    return remembered >= nextLook || (lookWanted && remembered >= std::max(kSoonLook, 2 * lastKept));
+}
+
+enum Colour : std::uint8_t { Black = 0, Gray = 1 };
+
+}  // namespace
+
+void* RcObj::operator new(std::size_t size) {
+    const std::size_t c = (size + kStep - 1) / kStep;
+    if (!kPooled || c >= kClasses) return ::operator new(size);
+    FreeBlock*& head = freeLists[c];
+    if (FreeBlock* b = head) {
+        head = b->next;
+        return b;
+    }
+    // Carve a slab of blocks of this size; slabs are kept for the program's
+    // life and their blocks reused.
+    constexpr std::size_t kPerSlab = 256;
+    const std::size_t bytes = c * kStep;
+    char* slab = static_cast<char*>(::operator new(bytes * kPerSlab));
+    for (std::size_t i = 1; i < kPerSlab; ++i) {
+        FreeBlock* b = reinterpret_cast<FreeBlock*>(slab + i * bytes);
+        b->next = head;
+        head = b;
+    }
+    return slab;
+}
+
+void RcObj::operator delete(void* p, std::size_t size) noexcept {
+    const std::size_t c = (size + kStep - 1) / kStep;
+    if (!kPooled || c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    FreeBlock* b = static_cast<FreeBlock*>(p);
+    b->next = freeLists[c];
+    freeLists[c] = b;
+}
+
+RcObj::~RcObj() {
+    --live_;
+    if (slot_ >= 0) {
+        std::vector<RcObj*>& s = suspects();
+        RcObj* last = s.back();
+        s[static_cast<std::size_t>(slot_)] = last;
+        last->slot_ = slot_;
+        s.pop_back();
+        slot_ = -1;
+    }
+}
+
+void RcObj::destroy(RcObj* o) noexcept {
+    if (tearingDown) {
+        o->nextDead_ = deadHead;
+        deadHead = o;
+        return;
+    }
+    tearingDown = true;
+    delete o;
+    while (RcObj* p = deadHead) {
+        deadHead = p->nextDead_;
+        delete p;
+    }
+    tearingDown = false;
+}
+
+void RcObj::suspect(RcObj* o) noexcept {
+    std::vector<RcObj*>& s = suspects();
+    o->slot_ = static_cast<std::int32_t>(s.size());
+    s.push_back(o);
+    if (engineDepth == 0 && timeToLook(s.size())) collectRings();
+}
+
+// Trial deletion over everything the remembered objects reach: each
+// reference from inside that part is taken off a copy of its target's
+// count; what keeps a count above zero is held from outside, and it and all
+// it reaches stay; the rest is held only from inside and is freed.
+class Collector {
+public:
+    static void run() noexcept {
+        if (collecting || tearingDown) return;
+        std::vector<RcObj*>& s = suspects();
+        if (s.empty()) return;
+        collecting = true;
+        std::vector<RcObj*> roots;
+        roots.swap(s);
+        // Hold the roots while looking, so that none goes meanwhile.
+        for (RcObj* o : roots) {
+            o->slot_ = -1;
+            o->retain();
+        }
+        // Everything the roots reach, each with the edges it names.
+        std::vector<RcObj*> seen;
+        std::vector<std::uint32_t> first{0};
+        std::vector<std::uint32_t> targets;
+        std::vector<RcObj*> out;
+        auto visit = [&](RcObj* o) {
+            if (o->colour_ != Gray) {
+                o->colour_ = Gray;
+                o->trial_ = static_cast<std::uint32_t>(seen.size());
+                seen.push_back(o);
+            }
+            return o->trial_;
+        };
+        for (RcObj* r : roots) visit(r);
+        for (std::size_t n = 0; n < seen.size(); ++n) {
+            out.clear();
+            seen[n]->edges(out);
+            for (RcObj* t : out) targets.push_back(visit(t));
+            first.push_back(static_cast<std::uint32_t>(targets.size()));
+        }
+        // Each reference from inside is taken off a copy of its target's
+        // count (and our own hold off the roots').
+        std::vector<std::int64_t> outside(seen.size());
+        for (std::size_t n = 0; n < seen.size(); ++n) outside[n] = seen[n]->rc_;
+        for (RcObj* r : roots) --outside[r->trial_];
+        for (std::uint32_t t : targets) --outside[t];
+        // What is referenced from outside, and all it reaches, stays.
+        std::vector<char> live(seen.size(), 0);
+        std::vector<std::uint32_t> work;
+        for (std::size_t n = 0; n < seen.size(); ++n)
+            if (outside[n] > 0) {
+                live[n] = 1;
+                work.push_back(static_cast<std::uint32_t>(n));
+            }
+        while (!work.empty()) {
+            const std::uint32_t n = work.back();
+            work.pop_back();
+            for (std::uint32_t e = first[n]; e < first[n + 1]; ++e)
+                if (!live[targets[e]]) {
+                    live[targets[e]] = 1;
+                    work.push_back(targets[e]);
+                }
+        }
+        std::vector<RcObj*> dead;
+        for (std::size_t n = 0; n < seen.size(); ++n) {
+            seen[n]->colour_ = Black;
+            seen[n]->trial_ = 0;
+            if (!live[n]) dead.push_back(seen[n]);
+        }
+        lastKept = seen.size() - dead.size();
+        nextLook = std::max<std::size_t>(kFirstLook, 2 * lastKept);
+        lookWanted = false;
+        // Hold each dead object while all of them let go of their references,
+        // then let them go; the roots' own hold goes last.
+        for (RcObj* o : dead) o->retain();
+        for (RcObj* o : dead) o->unlink();
+        for (RcObj* o : dead) o->release();
+        for (RcObj* o : roots) o->release();
+        collecting = false;
+    }
+};
+
+void RcObj::collectRings() noexcept { Collector::run(); }
+void RcObj::lookSoon() noexcept { lookWanted = true; }
+
+EngineScope::EngineScope() noexcept { ++engineDepth; }
+EngineScope::~EngineScope() {
+    if (--engineDepth == 0 && suspectsPtr && timeToLook(suspectsPtr->size())) Collector::run();
+}
+
+namespace {
+// What is left when the program ends is looked at once more, so that a leak
+// check sees only what is really held.
+struct FinalLook {
+    ~FinalLook() { Collector::run(); }
+} finalLook;
+}  // namespace
+
+}  // namespace sarn::detail

@@ -1,0 +1,91 @@
+#include "sarn/reactive/detail/value.h"
+
+#include <vector>
+
+#include "reactive/detail/engine_scope.h"
+#include "sarn/graphics/Fail.h"
+
+namespace sarn::detail {
+
+namespace {
+thread_local std::vector<ThunkBase*>* forceStackPtr = nullptr;
+std::vector<ThunkBase*>& forceStack() {
+    if (!forceStackPtr) forceStackPtr = new std::vector<ThunkBase*>();
+    return *forceStackPtr;
+}
+}  // namespace
+
+void rethrow(const ThunkBase* t) { std::rethrow_exception(t->error); }
+
+void force(ThunkBase* t) {
+    if (t->state == ThunkBase::Done || t->state == ThunkBase::Failed) return;
+    if (t->state == ThunkBase::Running) failLoop();
+    EngineScope scope;
+    std::vector<ThunkBase*>& st = forceStack();
+    const std::size_t base = st.size();
+    // Every thunk on the stack is kept alive by the one below it (which
+    // holds it as an input) and the bottom one by our caller.
+    t->state = ThunkBase::Running;
+    st.push_back(t);
+    while (st.size() > base) {
+        ThunkBase* top = st.back();
+        try {
+            ThunkBase* d = top->need();
+            if (d) {
+                if (d->state == ThunkBase::Running) failLoop();
+                d->state = ThunkBase::Running;
+                st.push_back(d);
+                continue;
+            }
+            top->run();
+            top->state = ThunkBase::Done;
+        } catch (const pavo::Failure&) {
+            top->error = std::current_exception();
+            top->state = ThunkBase::Failed;
+        } catch (...) {
+            // Not a failure of the language: unwind everything still running.
+            for (std::size_t i = base; i < st.size(); ++i) st[i]->state = ThunkBase::Pending;
+            st.resize(base);
+            throw;
+        }
+        top->drop();
+        st.pop_back();
+    }
+}
+
+void failLoop() {
+    pavo::fail("Sarn: a behaviour needs its own value at the sample being computed (<<loop>>)");
+}
+
+namespace {
+struct Place {
+    const char* place;
+    const char* what;
+};
+// Where each operation that can meet the end of a finite stream is defined,
+// by Op.
+constexpr Place places[] = {
+    {"Sarn:(214,1)-(218,47)", "function switch"},
+    {"Sarn:(201,1)-(206,47)", "function untilB"},
+    {"Sarn:(287,1)-(290,41)", "function withElem"},
+    {"Sarn:(305,3)-(306,31)", "function snapshot"},
+    {"Sarn:(296,1)-(296,55)", "function zipWith'"},
+    {"Sarn:(372,1)-(374,59)", "function genIntegral"},
+    {"Sarn:(98,1)-(99,42)", "function at"},
+};
+}  // namespace
+
+void failEnd(Op op) {
+    const Place& p = places[static_cast<int>(op)];
+    pavo::patternFail(p.place, p.what);
+}
+
+std::exception_ptr endFailure(Op op) {
+    try {
+        failEnd(op);
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+}  // namespace sarn::detail
