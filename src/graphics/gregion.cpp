@@ -59,12 +59,11 @@ GRegion createRectangle(Point p1, Point p2) {
         void operator()() const {
             if (!kept) kept = make();
             auto [x0, y0, x1, y1] = *kept;
-            gl.Begin(GL_QUADS);
+            detail::OpenPrimitive quad(GL_QUADS);
             gl.Vertex3f(x0, y0, 0.0f);
             gl.Vertex3f(x1, y0, 0.0f);
             gl.Vertex3f(x1, y1, 0.0f);
             gl.Vertex3f(x0, y1, 0.0f);
-            gl.End();
         }
     };
     Atom atom(

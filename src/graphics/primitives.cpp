@@ -13,6 +13,7 @@
 namespace pavo {
 
 using detail::gl;
+using detail::OpenPrimitive;
 using detail::Vertex2;
 
 namespace detail {
@@ -173,14 +174,6 @@ struct SavedMatrix {
     }
     SavedMatrix(const SavedMatrix&) = delete;
     SavedMatrix& operator=(const SavedMatrix&) = delete;
-};
-
-// glBegin now, glEnd on every way out.
-struct OpenPrimitive {
-    explicit OpenPrimitive(GLenum mode) { gl.Begin(mode); }
-    ~OpenPrimitive() { gl.End(); }
-    OpenPrimitive(const OpenPrimitive&) = delete;
-    OpenPrimitive& operator=(const OpenPrimitive&) = delete;
 };
 
 // A curve about a translated origin: the translation and the vertices are

@@ -8,8 +8,19 @@
 #include <vector>
 
 #include "sarn/graphics/Point.h"
+#include "graphics/detail/gl.h"
 
 namespace pavo::detail {
+
+// glBegin now, glEnd on every way out: a failure of the drawing or an
+// exception from a GL call unwinding through the primitive included, so the
+// GL is never left inside glBegin.
+struct OpenPrimitive {
+    explicit OpenPrimitive(GLenum mode) { gl.Begin(mode); }
+    ~OpenPrimitive() { gl.End(); }
+    OpenPrimitive(const OpenPrimitive&) = delete;
+    OpenPrimitive& operator=(const OpenPrimitive&) = delete;
+};
 
 // (x, y, w, h): the smaller x and y of the two corners and the absolute
 // differences of the coordinates. Integer arithmetic wraps like the
