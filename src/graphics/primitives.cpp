@@ -123,8 +123,7 @@ std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t bud
     // Never empty: it starts with 0 and ends with 1.
     const std::vector<float> ts = angleSteps(0.0f, 1.0f, 1.0f / (len / 8.0f));
     const std::uint64_t n = ps.size();
-    const std::uint64_t perSample =
-        n > (std::uint64_t{1} << 32) ? UINT64_MAX : n * (n - 1) / 2;
+    const std::uint64_t perSample = n > (std::uint64_t{1} << 32) ? UINT64_MAX : n * (n - 1) / 2;
 
     // At t = 1 an interpolation lands exactly on the later point when the
     // difference converts to float and back unchanged; if all of them do,
@@ -132,8 +131,8 @@ std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t bud
     bool lastKnown = true;
     for (std::size_t i = 1; i < ps.size() && lastKnown; ++i) {
         const std::int64_t dx = wrapSub(ps[i].x, ps[i - 1].x), dy = wrapSub(ps[i].y, ps[i - 1].y);
-        lastKnown = truncToInt(static_cast<float>(dx)) == dx &&
-                    truncToInt(static_cast<float>(dy)) == dy;
+        lastKnown =
+            truncToInt(static_cast<float>(dx)) == dx && truncToInt(static_cast<float>(dy)) == dy;
     }
     const bool lastAffordable = lastKnown || perSample <= budget;
     const std::uint64_t left = lastKnown || !lastAffordable ? budget : budget - perSample;
@@ -141,14 +140,14 @@ std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t bud
     // that keeps to it: indices 0, j, 2j, ... below the last, then the last.
     const std::uint64_t interior = perSample == 0 ? UINT64_MAX : left / perSample;
     const std::uint64_t spans = ts.size() - 1;
-    const std::uint64_t stride =
-        interior >= spans ? 1 : (spans + interior) / (interior + 1);
+    const std::uint64_t stride = interior >= spans ? 1 : (spans + interior) / (interior + 1);
 
     std::vector<Point> samples;
     samples.reserve(spans / stride + 2);
     // t = 0: every interpolation adds trunc(d * 0) = 0, so the first point.
     samples.push_back(ps.front());
-    for (std::uint64_t i = stride; i < spans; i += stride) samples.push_back(bezierPoint(ps, ts[i]));
+    for (std::uint64_t i = stride; i < spans; i += stride)
+        samples.push_back(bezierPoint(ps, ts[i]));
     samples.push_back(lastKnown || !lastAffordable ? ps.back() : bezierPoint(ps, 1.0f));
     return samples;
 }
@@ -292,8 +291,9 @@ Graphic polygon(std::vector<Point> ps) {
 
 Graphic polyBezier(std::vector<Point> ps) {
     if (ps.empty()) return Graphic::of([] {});
-    return keptVertices(GL_LINE_STRIP,
-                        [ps = std::move(ps)] { return detail::pointVertices(detail::bezierSamples(ps)); });
+    return keptVertices(GL_LINE_STRIP, [ps = std::move(ps)] {
+        return detail::pointVertices(detail::bezierSamples(ps));
+    });
 }
 
 namespace {

@@ -113,9 +113,9 @@ TEST(DemoLauncher, EveryFiniteSignedDecimalIsATime) {
     const char* saved = std::getenv("DISPLAY");
     const std::string display = saved ? saved : "";
     setenv("DISPLAY", "", 1);
-    for (const char* t : {"0", "-0", "10", "+1", "-2.5", "+.5e+3", "5.", "1e-45", "1e-46",
-                          "1e-50", "-1e-50", "+1e-50", "1e-400", "3.4028235e38",
-                          "3.40282356e38", "-3.4028235e38", "000.000e-0"}) {
+    for (const char* t :
+         {"0", "-0", "10", "+1", "-2.5", "+.5e+3", "5.", "1e-45", "1e-46", "1e-50", "-1e-50",
+          "+1e-50", "1e-400", "3.4028235e38", "3.40282356e38", "-3.4028235e38", "000.000e-0"}) {
         SCOPED_TRACE(t);
         const sarntest::ChildResult r = run({"main8book", t});
         EXPECT_EQ(r.exitCode, 1);

@@ -93,7 +93,8 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
     Image at10;
     {
         sarntest::BackgroundChild demo = demoProgram({"x", "10"});
-        ASSERT_TRUE(waitForPicture(title, &at10, [](const Image& i) { return colourCounts(i).size() > 4; }));
+        ASSERT_TRUE(waitForPicture(title, &at10,
+                                   [](const Image& i) { return colourCounts(i).size() > 4; }));
         EXPECT_FALSE(at10.rgb == at0.rgb);
         closeStill(demo, title);
     }

@@ -34,18 +34,24 @@ void throwingVertex(GLfloat x, GLfloat y, GLfloat z) {
 // What is open at the end of the calls, as a text: "" when balanced, else
 // the first call that broke the nesting or what stayed open.
 std::string unbalanced(const std::vector<GlCall>& calls) {
-    std::vector<std::string> open;  // "begin", "matrix", "attrib"
+    std::vector<std::string> open; // "begin", "matrix", "attrib"
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const std::string& n = calls[i].name;
-        const char* opens = n == "glBegin" ? "begin" : n == "glPushMatrix" ? "matrix"
-                          : n == "glPushAttrib" ? "attrib" : nullptr;
-        const char* closes = n == "glEnd" ? "begin" : n == "glPopMatrix" ? "matrix"
-                           : n == "glPopAttrib" ? "attrib" : nullptr;
+        const char* opens = n == "glBegin"        ? "begin"
+                            : n == "glPushMatrix" ? "matrix"
+                            : n == "glPushAttrib" ? "attrib"
+                                                  : nullptr;
+        const char* closes = n == "glEnd"         ? "begin"
+                             : n == "glPopMatrix" ? "matrix"
+                             : n == "glPopAttrib" ? "attrib"
+                                                  : nullptr;
         if (opens) {
-            if (!open.empty() && open.back() == "begin") return n + " inside glBegin at " + std::to_string(i);
+            if (!open.empty() && open.back() == "begin")
+                return n + " inside glBegin at " + std::to_string(i);
             open.push_back(opens);
         } else if (closes) {
-            if (open.empty() || open.back() != closes) return n + " unmatched at " + std::to_string(i);
+            if (open.empty() || open.back() != closes)
+                return n + " unmatched at " + std::to_string(i);
             open.pop_back();
         }
     }
@@ -64,6 +70,7 @@ const Atom& atomOf(const GRegion& r) { return r.at(0).at(0); }
 } // namespace
 
 TEST(GlBalance, AThrowingVertexCallLeavesEveryPrimitiveClosed) {
+    // clang-format off
     const Case cases[] = {
         {"ellipse", [] { return ellipse({0, 0}, {100, 60}); }},
         {"arc", [] { return arc({0, 0}, {100, 100}, 10, 200); }},
@@ -87,6 +94,7 @@ TEST(GlBalance, AThrowingVertexCallLeavesEveryPrimitiveClosed) {
                                         createPolygon({{0, 0}, {9, 0}, {0, 9}})));
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Undisturbed: balanced, and the number of vertex calls to cut at.

@@ -147,7 +147,9 @@ void list() {
 // is finite. Values too small for a float read as zero of their sign, like
 // any other decimal rounding to its nearest float.
 Time parseTime(std::string_view name, const std::string& arg) {
-    auto refuse = [&] { pavo::fail(std::string(name) + ": not a time in seconds: \"" + arg + "\""); };
+    auto refuse = [&] {
+        pavo::fail(std::string(name) + ": not a time in seconds: \"" + arg + "\"");
+    };
     std::string_view digits = arg;
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '+' || negative)) digits.remove_prefix(1);

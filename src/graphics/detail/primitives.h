@@ -80,7 +80,6 @@ inline constexpr std::uint64_t bezierBudget = std::uint64_t{1} << 26;
 // last always kept), j the smallest stride that fits. If one sample alone
 // costs more than the budget and t = 1 is not known, the last sample is
 // taken to be the last control point.
-std::vector<Point> bezierSamples(const std::vector<Point>& ps,
-                                 std::uint64_t budget = bezierBudget);
+std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t budget = bezierBudget);
 
 } // namespace pavo::detail
