@@ -1,7 +1,7 @@
 # The program's own tests run the sarn executable.
-if(TARGET sarn_program_x11_test)
-  if(TARGET sarn)
-    target_compile_definitions(sarn_program_x11_test PRIVATE SARN_EXE="$<TARGET_FILE:sarn>")
-    add_dependencies(sarn_program_x11_test sarn)
+foreach(t sarn_program_x11_test sarn_failure_test)
+  if(TARGET ${t} AND TARGET sarn)
+    target_compile_definitions(${t} PRIVATE SARN_EXE="$<TARGET_FILE:sarn>")
+    add_dependencies(${t} sarn)
   endif()
-endif()
+endforeach()
