@@ -1,9 +1,7 @@
 // sarn-demos: runs one demonstration by name.
 //
 //   sarn-demos              lists every demonstration with a line about it
-//   sarn-demos --help, -h   the same
 //   sarn-demos NAME         runs it; the space bar or the close button ends it
-//                           (the stills: the close button only)
 //   sarn-demos NAME TIME    for the stills that take a time (main8book, x)
 //
 // The program reads no environment and no files. Bad input ends it with a
