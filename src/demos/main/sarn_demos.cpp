@@ -60,20 +60,26 @@ struct Demo {
 // Every demonstration the program offers, in the order they are listed.
 constexpr auto kDemos = std::to_array<Demo>({
     // ---- time-based animations ------------------------------------------------
+    // The stills are drawn with draw, which waits for the window's closing: no
+    // key ends them. Every other window ends with the space bar or the close
+    // button.
     {"main1", "\"Animated Shape\": a blue ellipse stretching and squashing", animation::main1},
     {"main2", "\"Animated Text\": the seconds since the start, as text", animation::main2},
     {"main3", "\"Animated Region\": a yellow ball circling the centre", animation::main3},
     {"main4", "\"Animated Picture\": main1's ellipse in red over main3's ball", animation::main4},
-    {"main4book", "\"Animated Picture Snapshots\": nine stills of main4 on a white sheet",
+    {"main4book",
+     "\"Animated Picture Snapshots\": nine stills of main4 on a white sheet; "
+     "only the close button ends it",
      showMain4book},
     {"main5", "\"Revolving Ball Behavior\": main3's ball in red", animation::main5},
     {"main6", "\"Flashing Ball\": main3's ball flashing red and yellow", animation::main6},
     {"main7", "\"Lots of Flashing Balls\": eight flashing balls on a circle", animation::main7},
     {"main8", "two swaying kaleidoscopes, one window after the other", animation::main8},
     {"main8book",
-     "\"Kaleidoscope Snapshots\": a still of the first kaleidoscope at TIME seconds (default 0)",
+     "\"Kaleidoscope Snapshots\": a still of the first kaleidoscope at TIME seconds (default 0); "
+     "only the close button ends it",
      animation::main8book},
-    {"x", "the same as main8book", animation::x},
+    {"x", "the same as main8book; only the close button ends it", animation::x},
 
     // ---- reactive scenes, run through sarnex::test ------------------------------
     {"paddleball", "the program's own scene: \"SARN Test\", the ball at 1 inch a second",
@@ -170,7 +176,9 @@ Time parseTime(std::string_view name, const std::string& arg) {
 }
 
 int launch(const std::vector<std::string>& args) {
-    if (args.empty()) {
+    const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
+    if (help && args.size() > 1) pavo::fail(args[0] + " takes no argument");
+    if (args.empty() || help) {
         list();
         return 0;
     }
