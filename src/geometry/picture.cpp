@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "geometry/detail/teardown.h"
+#include "graphics/detail/teardown.h"
 
 #include "sarn/graphics/ColorOps.h"
 #include "sarn/graphics/Show.h"
@@ -32,7 +32,7 @@ using Node = Picture::Node;
 
 } // namespace
 
-Picture::Node::~Node() { detail::releaseChildren(std::move(upper.node_), std::move(lower.node_)); }
+Picture::Node::~Node() { pavo::detail::releaseChildren(std::move(upper.node_), std::move(lower.node_)); }
 
 Picture Picture::Region(pavo::Color c, geo::Region r) {
     return Picture(std::make_shared<const Node>(Kind::Region, c, std::move(r), Picture(), Picture()));

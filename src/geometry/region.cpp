@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "geometry/detail/teardown.h"
+#include "graphics/detail/teardown.h"
 #include "sarn/graphics/Show.h"
 
 namespace geo {
@@ -85,7 +85,7 @@ Region Region::failing(std::string message) {
     return Region(make(std::move(n)));
 }
 
-Region::Node::~Node() { detail::releaseChildren(std::move(a.node_), std::move(b.node_)); }
+Region::Node::~Node() { pavo::detail::releaseChildren(std::move(a.node_), std::move(b.node_)); }
 
 const Region::Node& Region::node() const {
     const Node& n = *node_;
