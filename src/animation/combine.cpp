@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sarn/graphics/Fail.h"
+#include "graphics/detail/worklist.h"
 
 namespace animation {
 
@@ -69,16 +70,42 @@ geo::Region TurnOps<geo::Region>::turn(float theta, const geo::Region& r) {
     return geo::Region::Shape(TurnOps<geo::Shape>::turn(theta, r.shape()));
 }
 
+namespace {
+
+// A picture still to turn, or the Over whose two turned pictures are on top
+// of the results (the lower one topmost).
+struct TurnStep {
+    const geo::Picture* p;
+    bool combine;
+};
+
+} // namespace
+
 geo::Picture TurnOps<geo::Picture>::turn(float theta, const geo::Picture& pic) {
-    switch (pic.kind()) {
-    case geo::Picture::Kind::Region:
-        return geo::Picture::Region(pic.color(), TurnOps<geo::Region>::turn(theta, pic.region()));
-    case geo::Picture::Kind::Over:
-        return geo::Picture::Over(turn(theta, pic.upper()), turn(theta, pic.lower()));
-    case geo::Picture::Kind::EmptyPic:
-        break;
-    }
-    return pic;
+    // From a worklist, so that an Over chain a million deep turns in a loop.
+    pavo::detail::Worklist<TurnStep> steps(TurnStep{&pic, false});
+    pavo::detail::Results<geo::Picture> held;
+    steps.run([theta, &held](TurnStep s, pavo::detail::Worklist<TurnStep>& w) {
+        if (s.combine) {
+            geo::Picture lower = held.pop();
+            geo::Picture upper = held.pop();
+            held.push(geo::Picture::Over(std::move(upper), std::move(lower)));
+            return;
+        }
+        const geo::Picture& p = *s.p;
+        switch (p.kind()) {
+        case geo::Picture::Kind::Region:
+            held.push(geo::Picture::Region(p.color(), TurnOps<geo::Region>::turn(theta, p.region())));
+            return;
+        case geo::Picture::Kind::Over:
+            w.then(TurnStep{&p.upper(), false}, TurnStep{&p.lower(), false}, TurnStep{nullptr, true});
+            return;
+        case geo::Picture::Kind::EmptyPic:
+            break;
+        }
+        held.push(p);
+    });
+    return held.pop();
 }
 
 geo::Picture emptyA(Time) { return geo::Picture::EmptyPic(); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sarn/graphics/GRegion.h"
+#include "graphics/detail/worklist.h"
 
 namespace animation {
 
@@ -26,16 +27,43 @@ pavo::Graphic regionToGraphic(geo::Region r) {
     return pavo::Graphic::of(RegionPainter{std::move(r), std::nullopt});
 }
 
-pavo::Graphic picToGraphic(const geo::Picture& p) {
-    switch (p.kind()) {
-    case geo::Picture::Kind::Region:
-        return pavo::withColor(p.color(), regionToGraphic(p.region()));
-    case geo::Picture::Kind::Over:
-        return pavo::overGraphic(picToGraphic(p.upper()), picToGraphic(p.lower()));
-    case geo::Picture::Kind::EmptyPic:
-        break;
-    }
-    return pavo::emptyGraphic;
+namespace {
+
+// A picture still to convert, or the Over whose two graphics are on top of
+// the results (the lower one topmost).
+struct PicStep {
+    const geo::Picture* p;
+    bool combine;
+};
+
+} // namespace
+
+pavo::Graphic picToGraphic(const geo::Picture& picture) {
+    // From a worklist, so that an Over chain a million deep converts in a
+    // loop; the graphic it builds runs and frees in a loop too.
+    pavo::detail::Worklist<PicStep> steps(PicStep{&picture, false});
+    pavo::detail::Results<pavo::Graphic> held;
+    steps.run([&held](PicStep s, pavo::detail::Worklist<PicStep>& w) {
+        if (s.combine) {
+            pavo::Graphic lower = held.pop();
+            pavo::Graphic upper = held.pop();
+            held.push(pavo::overGraphic(std::move(upper), std::move(lower)));
+            return;
+        }
+        const geo::Picture& p = *s.p;
+        switch (p.kind()) {
+        case geo::Picture::Kind::Region:
+            held.push(pavo::withColor(p.color(), regionToGraphic(p.region())));
+            return;
+        case geo::Picture::Kind::Over:
+            w.then(PicStep{&p.upper(), false}, PicStep{&p.lower(), false}, PicStep{nullptr, true});
+            return;
+        case geo::Picture::Kind::EmptyPic:
+            break;
+        }
+        held.push(pavo::emptyGraphic);
+    });
+    return held.pop();
 }
 
 } // namespace animation

@@ -1,7 +1,9 @@
+#include <iterator>
 #include <optional>
 
 #include "sarn/geometry/Draw.h"
 #include "sarn/geometry/Picture.h"
+#include "graphics/detail/worklist.h"
 
 namespace geo {
 
@@ -47,28 +49,70 @@ pavo::GRegion shapeAt(const Frame& f, const Shape& s) {
     return pavo::createPolygon({});
 }
 
-pavo::GRegion regionAt(const Frame& f, const Region& r) {
-    switch (r.kind()) {
-    case Region::Kind::Shape: return shapeAt(f, r.shape());
-    case Region::Kind::Translate: {
-        const FloatPair uv = r.offset();
-        const float du = uv.first * f.factors.first;
-        const float dv = uv.second * f.factors.second;
-        return regionAt(Frame{{f.offset.first + du, f.offset.second + dv}, f.factors}, r.region());
-    }
-    case Region::Kind::Scale: {
-        const FloatPair uv = r.factors();
-        return regionAt(Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}}, r.region());
-    }
-    case Region::Kind::Complement:
-        // The window rectangle moves and scales with the complemented region.
-        return pavo::diffRegion(regionAt(f, detail::windowRectRegion()), regionAt(f, r.region()));
-    case Region::Kind::Union: return pavo::orRegion(regionAt(f, r.left()), regionAt(f, r.right()));
-    case Region::Kind::Intersect: return pavo::andRegion(regionAt(f, r.left()), regionAt(f, r.right()));
-    case Region::Kind::Xor: return pavo::xorRegion(regionAt(f, r.left()), regionAt(f, r.right()));
-    case Region::Kind::Empty: return pavo::createRectangle({0, 0}, {0, 0});
-    }
-    return pavo::createRectangle({0, 0}, {0, 0});
+// The conversion as steps on a worklist, so that a region nested a million
+// deep converts in a loop. Of two operands the second is converted first,
+// then the first (the order the conversion has always had), which decides
+// whose deferred failure is raised when both would fail; each combining step
+// then takes the first operand's graphics region off the top.
+struct ConvertStep {
+    enum Op : unsigned char { Convert, Or, And, Xor, Diff } op;
+    Frame f;
+    const Region* r;  // Convert only
+};
+
+pavo::GRegion regionAt(const Frame& frame, const Region& region) {
+    using Step = ConvertStep;
+    pavo::detail::Worklist<Step> steps(Step{Step::Convert, frame, &region});
+    pavo::detail::Results<pavo::GRegion> held;
+    steps.run([&held](Step s, pavo::detail::Worklist<Step>& w) {
+        if (s.op != Step::Convert) {
+            pavo::GRegion a = held.pop();
+            pavo::GRegion b = held.pop();
+            switch (s.op) {
+            case Step::Or:
+                // orRegion(a, b), appended in place: a left-deep chain of
+                // unions then copies each conjunction once, not once per level.
+                a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+                held.push(std::move(a));
+                return;
+            case Step::And: held.push(pavo::andRegion(a, b)); return;
+            case Step::Xor: held.push(pavo::xorRegion(a, b)); return;
+            case Step::Diff: held.push(pavo::diffRegion(a, b)); return;
+            case Step::Convert: return;
+            }
+        }
+        const Frame& f = s.f;
+        const Region& r = *s.r;
+        auto both = [&](Step::Op op, const Region& first, const Region& second) {
+            w.then(Step{Step::Convert, f, &second}, Step{Step::Convert, f, &first}, Step{op, f, nullptr});
+        };
+        switch (r.kind()) {
+        case Region::Kind::Shape: held.push(shapeAt(f, r.shape())); return;
+        case Region::Kind::Translate: {
+            const FloatPair uv = r.offset();
+            const float du = uv.first * f.factors.first;
+            const float dv = uv.second * f.factors.second;
+            w.push(Step{Step::Convert, Frame{{f.offset.first + du, f.offset.second + dv}, f.factors}, &r.region()});
+            return;
+        }
+        case Region::Kind::Scale: {
+            const FloatPair uv = r.factors();
+            w.push(Step{Step::Convert, Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}},
+                        &r.region()});
+            return;
+        }
+        case Region::Kind::Complement:
+            // The window rectangle moves and scales with the complemented region.
+            both(Step::Diff, detail::windowRectRegion(), r.region());
+            return;
+        case Region::Kind::Union: both(Step::Or, r.left(), r.right()); return;
+        case Region::Kind::Intersect: both(Step::And, r.left(), r.right()); return;
+        case Region::Kind::Xor: both(Step::Xor, r.left(), r.right()); return;
+        case Region::Kind::Empty: held.push(pavo::createRectangle({0, 0}, {0, 0})); return;
+        }
+        held.push(pavo::createRectangle({0, 0}, {0, 0}));
+    });
+    return held.pop();
 }
 
 // Converts the region when first run, and keeps the painting graphic for
@@ -103,15 +147,17 @@ void drawRegionInWindow(const pavo::Window& w, pavo::Color c, const Region& r) {
     pavo::drawInWindow(w, pavo::withColor(c, pavo::Graphic::of(LazyRegionGraphic{r, std::nullopt})));
 }
 
-void drawPic(const pavo::Window& w, const Picture& p) {
-    switch (p.kind()) {
-    case Picture::Kind::Region: drawRegionInWindow(w, p.color(), p.region()); return;
-    case Picture::Kind::Over:
-        drawPic(w, p.lower());
-        drawPic(w, p.upper());
-        return;
-    case Picture::Kind::EmptyPic: return;
-    }
+void drawPic(const pavo::Window& w, const Picture& picture) {
+    // Every lower picture before its upper one, from a worklist rather than
+    // one nested call per Over.
+    pavo::detail::Worklist<const Picture*> steps(&picture);
+    steps.run([&w](const Picture* p, pavo::detail::Worklist<const Picture*>& next) {
+        switch (p->kind()) {
+        case Picture::Kind::Region: drawRegionInWindow(w, p->color(), p->region()); return;
+        case Picture::Kind::Over: next.then(&p->lower(), &p->upper()); return;
+        case Picture::Kind::EmptyPic: return;
+        }
+    });
 }
 
 void draw(const std::string& title, const Picture& p) {
