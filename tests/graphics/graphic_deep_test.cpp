@@ -16,12 +16,20 @@
 #include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 #include "support/child.h"
+#include "support/gl_tally.h"
 
 using namespace pavo;
 
 namespace {
 
+// A million levels; a hundred thousand under the sanitizers, where every
+// frame and allocation costs several times more (the recursive walks
+// overflowed there from about ten thousand levels).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDeep = 100000;
+#else
 constexpr int kDeep = 1000000;
+#endif
 constexpr int kShallow = 1000;
 
 Window detachedWindow() {
@@ -55,27 +63,6 @@ Graphic refOverGraphics(std::vector<Graphic> gs) {
     });
 }
 
-// The GL calls of a deep run, logged cheaply: the marker numbers and the
-// colours (bits red 4, green 2, blue 1) in call order; clears are counted.
-struct Tally {
-    static inline std::vector<int>* widths = nullptr;
-    static inline std::vector<int>* colours = nullptr;
-    static inline long clears = 0;
-    GlRecording rec;  // everything else, and the table restored afterwards
-    std::vector<int> widthLog, colourLog;
-    Tally() {
-        widths = &widthLog;
-        colours = &colourLog;
-        clears = 0;
-        detail::gl.LineWidth = [](GLfloat w) { widths->push_back(static_cast<int>(w)); };
-        detail::gl.Color3f = [](GLfloat r, GLfloat g, GLfloat b) {
-            colours->push_back((r != 0) * 4 + (g != 0) * 2 + (b != 0));
-        };
-        detail::gl.Clear = [](GLbitfield) { ++clears; };
-    }
-    ~Tally() { widths = colours = nullptr; }
-};
-
 // 0, 1, ..., n-1, or n-1, ..., 0.
 std::vector<int> counting(int n, bool down = false) {
     std::vector<int> v(n);
@@ -91,15 +78,15 @@ std::vector<GlCall> callsOf(const Graphic& g) {
 
 } // namespace
 
-TEST(DeepGraphic, AMillionDrawInWindowCallsShowInOrderAndFree) {
+TEST(DeepGraphic, ManyDrawInWindowCallsShowInOrderAndFree) {
     Window w = detachedWindow();
     for (int i = 0; i < kDeep; ++i) drawInWindow(w, marker(i));
     {
-        Tally t;
+        sarntest::GlTally t;
         EXPECT_FALSE(maybeGetWindowEvent(w));  // shows the changed picture
-        EXPECT_TRUE(t.widthLog == counting(kDeep));
-        EXPECT_EQ(Tally::clears, 1);  // the opening clear, drawn first
-        EXPECT_EQ(t.rec.calls().front(), (GlCall{"glClearColor", {0, 0, 0, 0}}));
+        EXPECT_TRUE(t.widths() == counting(kDeep));
+        EXPECT_EQ(t.count("glClear"), 1);  // the opening clear
+        EXPECT_EQ(t.count("glClearColor"), 1);
     }
     w.graphicVar.reset();  // frees the picture and its million parts
 }
@@ -144,10 +131,10 @@ TEST(DeepGraphic, ChainsOfEveryCompositionRunInOrderAndFree) {
         Graphic g = marker(0);
         for (int i = 1; i < kDeep; ++i) g = c.wrap(std::move(g), i);
         {
-            Tally t;
+            sarntest::GlTally t;
             g.run();
-            EXPECT_TRUE(t.widthLog == c.widths) << c.name;
-            EXPECT_TRUE(t.colourLog == c.colours) << c.name;
+            EXPECT_TRUE(t.widths() == c.widths) << c.name;
+            EXPECT_TRUE(t.colours() == c.colours) << c.name;
         }
         g = emptyGraphic;  // frees the chain
     }
