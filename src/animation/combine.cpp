@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sarn/graphics/Fail.h"
-#include "graphics/detail/worklist.h"
+#include "graphics/detail/tree_fold.h"
 
 namespace animation {
 
@@ -70,42 +70,25 @@ geo::Region TurnOps<geo::Region>::turn(float theta, const geo::Region& r) {
     return geo::Region::Shape(TurnOps<geo::Shape>::turn(theta, r.shape()));
 }
 
-namespace {
-
-// A picture still to turn, or the Over whose two turned pictures are on top
-// of the results (the lower one topmost).
-struct TurnStep {
-    const geo::Picture* p;
-    bool combine;
-};
-
-} // namespace
-
 geo::Picture TurnOps<geo::Picture>::turn(float theta, const geo::Picture& pic) {
-    // From a worklist, so that an Over chain a million deep turns in a loop.
-    pavo::detail::Worklist<TurnStep> steps(TurnStep{&pic, false});
-    pavo::detail::Results<geo::Picture> held;
-    steps.run([theta, &held](TurnStep s, pavo::detail::Worklist<TurnStep>& w) {
-        if (s.combine) {
-            geo::Picture lower = held.pop();
-            geo::Picture upper = held.pop();
-            held.push(geo::Picture::Over(std::move(upper), std::move(lower)));
-            return;
-        }
-        const geo::Picture& p = *s.p;
+    // A fold on a worklist, so that an Over chain a million deep turns in a
+    // loop.
+    struct NoContext {};
+    using Fold = pavo::detail::TreeFold<geo::Picture, NoContext, geo::Picture>;
+    auto visit = [theta](const geo::Picture& p, NoContext, Fold& fold) {
         switch (p.kind()) {
         case geo::Picture::Kind::Region:
-            held.push(geo::Picture::Region(p.color(), TurnOps<geo::Region>::turn(theta, p.region())));
+            fold.give(geo::Picture::Region(p.color(), TurnOps<geo::Region>::turn(theta, p.region())));
             return;
-        case geo::Picture::Kind::Over:
-            w.then(TurnStep{&p.upper(), false}, TurnStep{&p.lower(), false}, TurnStep{nullptr, true});
-            return;
-        case geo::Picture::Kind::EmptyPic:
-            break;
+        case geo::Picture::Kind::Over: fold.join(0, p.upper(), {}, p.lower(), {}); return;
+        case geo::Picture::Kind::EmptyPic: break;
         }
-        held.push(p);
-    });
-    return held.pop();
+        fold.give(p);
+    };
+    auto over = [](unsigned char, geo::Picture upper, geo::Picture lower) {
+        return geo::Picture::Over(std::move(upper), std::move(lower));
+    };
+    return Fold::run(pic, NoContext{}, visit, over);
 }
 
 geo::Picture emptyA(Time) { return geo::Picture::EmptyPic(); }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "sarn/graphics/GRegion.h"
-#include "graphics/detail/worklist.h"
+#include "graphics/detail/tree_fold.h"
 
 namespace animation {
 
@@ -27,43 +27,25 @@ pavo::Graphic regionToGraphic(geo::Region r) {
     return pavo::Graphic::of(RegionPainter{std::move(r), std::nullopt});
 }
 
-namespace {
-
-// A picture still to convert, or the Over whose two graphics are on top of
-// the results (the lower one topmost).
-struct PicStep {
-    const geo::Picture* p;
-    bool combine;
-};
-
-} // namespace
-
 pavo::Graphic picToGraphic(const geo::Picture& picture) {
-    // From a worklist, so that an Over chain a million deep converts in a
-    // loop; the graphic it builds runs and frees in a loop too.
-    pavo::detail::Worklist<PicStep> steps(PicStep{&picture, false});
-    pavo::detail::Results<pavo::Graphic> held;
-    steps.run([&held](PicStep s, pavo::detail::Worklist<PicStep>& w) {
-        if (s.combine) {
-            pavo::Graphic lower = held.pop();
-            pavo::Graphic upper = held.pop();
-            held.push(pavo::overGraphic(std::move(upper), std::move(lower)));
-            return;
-        }
-        const geo::Picture& p = *s.p;
+    // A fold on a worklist, so that an Over chain a million deep converts in
+    // a loop; the graphic it builds runs and frees in a loop too.
+    struct NoContext {};
+    using Fold = pavo::detail::TreeFold<geo::Picture, NoContext, pavo::Graphic>;
+    auto visit = [](const geo::Picture& p, NoContext, Fold& fold) {
         switch (p.kind()) {
         case geo::Picture::Kind::Region:
-            held.push(pavo::withColor(p.color(), regionToGraphic(p.region())));
+            fold.give(pavo::withColor(p.color(), regionToGraphic(p.region())));
             return;
-        case geo::Picture::Kind::Over:
-            w.then(PicStep{&p.upper(), false}, PicStep{&p.lower(), false}, PicStep{nullptr, true});
-            return;
-        case geo::Picture::Kind::EmptyPic:
-            break;
+        case geo::Picture::Kind::Over: fold.join(0, p.upper(), {}, p.lower(), {}); return;
+        case geo::Picture::Kind::EmptyPic: break;
         }
-        held.push(pavo::emptyGraphic);
-    });
-    return held.pop();
+        fold.give(pavo::emptyGraphic);
+    };
+    auto over = [](unsigned char, pavo::Graphic upper, pavo::Graphic lower) {
+        return pavo::overGraphic(std::move(upper), std::move(lower));
+    };
+    return Fold::run(picture, NoContext{}, visit, over);
 }
 
 } // namespace animation

@@ -3,6 +3,7 @@
 
 #include "sarn/geometry/Draw.h"
 #include "sarn/geometry/Picture.h"
+#include "graphics/detail/tree_fold.h"
 #include "graphics/detail/worklist.h"
 
 namespace geo {
@@ -49,70 +50,59 @@ pavo::GRegion shapeAt(const Frame& f, const Shape& s) {
     return pavo::createPolygon({});
 }
 
-// The conversion as steps on a worklist, so that a region nested a million
+// The conversion as a fold on a worklist, so that a region nested a million
 // deep converts in a loop. Of two operands the second is converted first,
 // then the first (the order the conversion has always had), which decides
-// whose deferred failure is raised when both would fail; each combining step
-// then takes the first operand's graphics region off the top.
-struct ConvertStep {
-    enum Op : unsigned char { Convert, Or, And, Xor, Diff } op;
-    Frame f;
-    const Region* r;  // Convert only
-};
+// whose deferred failure is raised when both would fail.
+enum ConvertOp : unsigned char { Or, And, Xor, Diff };
 
 pavo::GRegion regionAt(const Frame& frame, const Region& region) {
-    using Step = ConvertStep;
-    pavo::detail::Worklist<Step> steps(Step{Step::Convert, frame, &region});
-    pavo::detail::Results<pavo::GRegion> held;
-    steps.run([&held](Step s, pavo::detail::Worklist<Step>& w) {
-        if (s.op != Step::Convert) {
-            pavo::GRegion a = held.pop();
-            pavo::GRegion b = held.pop();
-            switch (s.op) {
-            case Step::Or:
-                // orRegion(a, b), appended in place: a left-deep chain of
-                // unions then copies each conjunction once, not once per level.
-                a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
-                held.push(std::move(a));
-                return;
-            case Step::And: held.push(pavo::andRegion(a, b)); return;
-            case Step::Xor: held.push(pavo::xorRegion(a, b)); return;
-            case Step::Diff: held.push(pavo::diffRegion(a, b)); return;
-            case Step::Convert: return;
-            }
-        }
-        const Frame& f = s.f;
-        const Region& r = *s.r;
-        auto both = [&](Step::Op op, const Region& first, const Region& second) {
-            w.then(Step{Step::Convert, f, &second}, Step{Step::Convert, f, &first}, Step{op, f, nullptr});
+    using Fold = pavo::detail::TreeFold<Region, Frame, pavo::GRegion>;
+    auto visit = [](const Region& r, const Frame& f, Fold& fold) {
+        // The operands in reverse, so the combining step gets (second, first).
+        auto both = [&](ConvertOp op, const Region& first, const Region& second) {
+            fold.join(op, second, f, first, f);
         };
         switch (r.kind()) {
-        case Region::Kind::Shape: held.push(shapeAt(f, r.shape())); return;
+        case Region::Kind::Shape: fold.give(shapeAt(f, r.shape())); return;
         case Region::Kind::Translate: {
             const FloatPair uv = r.offset();
             const float du = uv.first * f.factors.first;
             const float dv = uv.second * f.factors.second;
-            w.push(Step{Step::Convert, Frame{{f.offset.first + du, f.offset.second + dv}, f.factors}, &r.region()});
+            fold.instead(r.region(), Frame{{f.offset.first + du, f.offset.second + dv}, f.factors});
             return;
         }
         case Region::Kind::Scale: {
             const FloatPair uv = r.factors();
-            w.push(Step{Step::Convert, Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}},
-                        &r.region()});
+            fold.instead(r.region(),
+                         Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}});
             return;
         }
         case Region::Kind::Complement:
             // The window rectangle moves and scales with the complemented region.
-            both(Step::Diff, detail::windowRectRegion(), r.region());
+            both(Diff, detail::windowRectRegion(), r.region());
             return;
-        case Region::Kind::Union: both(Step::Or, r.left(), r.right()); return;
-        case Region::Kind::Intersect: both(Step::And, r.left(), r.right()); return;
-        case Region::Kind::Xor: both(Step::Xor, r.left(), r.right()); return;
-        case Region::Kind::Empty: held.push(pavo::createRectangle({0, 0}, {0, 0})); return;
+        case Region::Kind::Union: both(Or, r.left(), r.right()); return;
+        case Region::Kind::Intersect: both(And, r.left(), r.right()); return;
+        case Region::Kind::Xor: both(Xor, r.left(), r.right()); return;
+        case Region::Kind::Empty: break;
         }
-        held.push(pavo::createRectangle({0, 0}, {0, 0}));
-    });
-    return held.pop();
+        fold.give(pavo::createRectangle({0, 0}, {0, 0}));
+    };
+    auto combine = [](unsigned char op, pavo::GRegion second, pavo::GRegion first) {
+        switch (op) {
+        case Or:
+            // orRegion(first, second), appended in place: a left-deep chain
+            // of unions then copies each conjunction once, not once per level.
+            first.insert(first.end(), std::make_move_iterator(second.begin()),
+                         std::make_move_iterator(second.end()));
+            return first;
+        case And: return pavo::andRegion(first, second);
+        case Xor: return pavo::xorRegion(first, second);
+        default: return pavo::diffRegion(first, second);
+        }
+    };
+    return Fold::run(region, frame, visit, combine);
 }
 
 // Converts the region when first run, and keeps the painting graphic for

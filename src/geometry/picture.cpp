@@ -1,10 +1,9 @@
 #include "sarn/geometry/Picture.h"
 
 #include <stdexcept>
-#include <string_view>
 
+#include "graphics/detail/show_tree.h"
 #include "graphics/detail/teardown.h"
-#include "graphics/detail/worklist.h"
 
 #include "sarn/graphics/ColorOps.h"
 #include "sarn/graphics/Show.h"
@@ -72,37 +71,12 @@ const Picture& Picture::lower() const {
     return node_->lower;
 }
 
-namespace {
-
-// One step of the text form: a picture to show at a precedence, or text to
-// append once the steps pushed before it have run (see the regions' text
-// form, written the same way).
-struct ShowStep {
-    const Picture* p;  // null for text
-    int d;
-    std::string_view text;
-};
-
-} // namespace
-
 void showsPrec(std::string& out, int d, const Picture& picture) {
-    pavo::detail::Worklist<ShowStep> steps(ShowStep{&picture, d, {}});
-    steps.run([&out](ShowStep s, pavo::detail::Worklist<ShowStep>& w) {
-        if (!s.p) {
-            out += s.text;
-            return;
-        }
-        const Picture& p = *s.p;
+    using Steps = pavo::detail::ShowSteps<Picture>;
+    pavo::detail::showTree(out, d, picture, [&out](const Picture& p, int d, Steps& w) {
         switch (p.kind()) {
-        case Picture::Kind::Region: pavo::showCon(out, s.d, "Region", p.color(), p.region()); return;
-        case Picture::Kind::Over: {
-            // upper `Over` lower at level 9, both at 10.
-            const bool paren = s.d > 9;
-            if (paren) out += '(';
-            w.then(ShowStep{&p.upper(), 10, {}}, ShowStep{nullptr, 0, " `Over` "},
-                   ShowStep{&p.lower(), 10, {}}, ShowStep{nullptr, 0, paren ? ")" : ""});
-            return;
-        }
+        case Picture::Kind::Region: pavo::showCon(out, d, "Region", p.color(), p.region()); return;
+        case Picture::Kind::Over: pavo::detail::showInfixSteps(out, w, d, 9, " `Over` ", p.upper(), p.lower()); return;
         case Picture::Kind::EmptyPic: out += "EmptyPic"; return;
         }
     });

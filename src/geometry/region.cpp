@@ -1,8 +1,8 @@
 #include "sarn/geometry/Region.h"
 
 #include <stdexcept>
-#include <string_view>
 
+#include "graphics/detail/show_tree.h"
 #include "graphics/detail/teardown.h"
 #include "graphics/detail/worklist.h"
 #include "sarn/graphics/Show.h"
@@ -258,64 +258,32 @@ bool containsR(const Region& region, InchPoint point) {
 
 // ---- text form ---------------------------------------------------------------
 
-namespace {
-
-// One step of the text form: a region to show at a precedence, or text to
-// append when every step pushed before it has run (a closing parenthesis, an
-// operator between operands). Each region appends its own leading text at
-// once, so the text grows in the order of the recursive definition and a
-// deferred failure stops it at the same place.
-struct ShowStep {
-    const Region* r;  // null for text
-    int d;
-    std::string_view text;
-};
-
-// "Translate (u,v) r" / "Scale (u,v) r": the pair in its tuple form, the
-// region at precedence 11.
-void moved(std::string& out, pavo::detail::Worklist<ShowStep>& w, int d, const char* name, FloatPair p,
-           const Region& r) {
-    const bool paren = d >= 11;
-    if (paren) out += '(';
-    out += name;
-    pavo::showsPrec(out, 0, p);
-    out += ' ';
-    w.then(ShowStep{&r, 11, {}}, ShowStep{nullptr, 0, paren ? ")" : ""});
-}
-
-// l `op` r at level p: both operands at p + 1.
-void infix(std::string& out, pavo::detail::Worklist<ShowStep>& w, int d, int p, std::string_view op,
-           const Region& l, const Region& r) {
-    const bool paren = d > p;
-    if (paren) out += '(';
-    w.then(ShowStep{&l, p + 1, {}}, ShowStep{nullptr, 0, op}, ShowStep{&r, p + 1, {}},
-           ShowStep{nullptr, 0, paren ? ")" : ""});
-}
-
-} // namespace
-
 void showsPrec(std::string& out, int d, const Region& region) {
-    pavo::detail::Worklist<ShowStep> steps(ShowStep{&region, d, {}});
-    steps.run([&out](ShowStep s, pavo::detail::Worklist<ShowStep>& w) {
-        if (!s.r) {
-            out += s.text;
-            return;
-        }
-        const Region& r = *s.r;
-        const int d = s.d;
+    using Steps = pavo::detail::ShowSteps<Region>;
+    // "Translate (u,v) r" / "Scale (u,v) r": the pair in its tuple form, the
+    // region at precedence 11.
+    auto moved = [&out](Steps& w, int d, const char* name, FloatPair p, const Region& r) {
+        const bool paren = d >= 11;
+        if (paren) out += '(';
+        out += name;
+        pavo::showsPrec(out, 0, p);
+        out += ' ';
+        w.then(pavo::detail::shownAt(11, r), pavo::detail::written<Region>(paren ? ")" : ""));
+    };
+    pavo::detail::showTree(out, d, region, [&](const Region& r, int d, Steps& w) {
         switch (r.kind()) {
         case Region::Kind::Shape: pavo::showCon(out, d, "Shape", r.shape()); return;
-        case Region::Kind::Translate: moved(out, w, d, "Translate ", r.offset(), r.region()); return;
-        case Region::Kind::Scale: moved(out, w, d, "Scale ", r.factors(), r.region()); return;
+        case Region::Kind::Translate: moved(w, d, "Translate ", r.offset(), r.region()); return;
+        case Region::Kind::Scale: moved(w, d, "Scale ", r.factors(), r.region()); return;
         case Region::Kind::Complement: {
             const bool paren = d >= 11;
             out += paren ? "(Complement " : "Complement ";
-            w.then(ShowStep{&r.region(), 11, {}}, ShowStep{nullptr, 0, paren ? ")" : ""});
+            w.then(pavo::detail::shownAt(11, r.region()), pavo::detail::written<Region>(paren ? ")" : ""));
             return;
         }
-        case Region::Kind::Union: infix(out, w, d, 5, " `Union` ", r.left(), r.right()); return;
-        case Region::Kind::Intersect: infix(out, w, d, 6, " `Intersect` ", r.left(), r.right()); return;
-        case Region::Kind::Xor: infix(out, w, d, 9, " `Xor` ", r.left(), r.right()); return;
+        case Region::Kind::Union: pavo::detail::showInfixSteps(out, w, d, 5, " `Union` ", r.left(), r.right()); return;
+        case Region::Kind::Intersect: pavo::detail::showInfixSteps(out, w, d, 6, " `Intersect` ", r.left(), r.right()); return;
+        case Region::Kind::Xor: pavo::detail::showInfixSteps(out, w, d, 9, " `Xor` ", r.left(), r.right()); return;
         case Region::Kind::Empty: out += "Empty"; return;
         }
     });

@@ -1,9 +1,9 @@
 #include "sarn/graphics/Graphic.h"
 
-#include "sarn/graphics/Fail.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/teardown.h"
 #include "graphics/detail/worklist.h"
+#include "sarn/graphics/Fail.h"
 
 namespace pavo {
 
@@ -45,7 +45,7 @@ void runFrom(const Graphic::Node* first) {
         if (const Composite* part = n->composite())
             part->expand(s);
         else
-            n->run();  // a leaf; a leaf that runs other graphics starts a run of its own
+            n->run(); // a leaf; a leaf that runs other graphics starts a run of its own
     });
 }
 
@@ -78,7 +78,7 @@ struct Fold final : Composite {
     }
     void expand(RunSteps& s) const override {
         if (gs.empty()) fail("overGraphics: empty list");
-        for (const Graphic& g : gs) s.push(g.node());  // the first pushed runs last
+        for (const Graphic& g : gs) s.push(g.node()); // the first pushed runs last
     }
     std::vector<Graphic> gs;
 };

@@ -32,18 +32,24 @@ constexpr int kShallow = 1000;
 
 pavo::Graphic refPicToGraphic(const Picture& p) {
     switch (p.kind()) {
-    case Picture::Kind::Region: return pavo::withColor(p.color(), regionToGraphic(p.region()));
-    case Picture::Kind::Over: return pavo::overGraphic(refPicToGraphic(p.upper()), refPicToGraphic(p.lower()));
-    case Picture::Kind::EmptyPic: break;
+        case Picture::Kind::Region:
+            return pavo::withColor(p.color(), regionToGraphic(p.region()));
+        case Picture::Kind::Over:
+            return pavo::overGraphic(refPicToGraphic(p.upper()), refPicToGraphic(p.lower()));
+        case Picture::Kind::EmptyPic:
+            break;
     }
     return pavo::emptyGraphic;
 }
 
 Picture refTurn(float theta, const Picture& p) {
     switch (p.kind()) {
-    case Picture::Kind::Region: return Picture::Region(p.color(), turn(theta, p.region()));
-    case Picture::Kind::Over: return Picture::Over(refTurn(theta, p.upper()), refTurn(theta, p.lower()));
-    case Picture::Kind::EmptyPic: break;
+        case Picture::Kind::Region:
+            return Picture::Region(p.color(), turn(theta, p.region()));
+        case Picture::Kind::Over:
+            return Picture::Over(refTurn(theta, p.upper()), refTurn(theta, p.lower()));
+        case Picture::Kind::EmptyPic:
+            break;
     }
     return p;
 }
@@ -67,7 +73,8 @@ Picture randomPicture(std::mt19937& rng, bool upperDeep, bool withRectangles = t
         if (k == 0) {
             pool.push_back(Picture::EmptyPic());
         } else if (k == 1) {
-            pool.push_back(Picture::Region(static_cast<pavo::Color>(rng() % 8), regions[rng() % (withRectangles ? 4 : 3)]));
+            pool.push_back(Picture::Region(static_cast<pavo::Color>(rng() % 8),
+                                           regions[rng() % (withRectangles ? 4 : 3)]));
         } else {
             const Picture a = pool.back(), b = pool[rng() % pool.size()];
             pool.push_back(upperDeep != (k == 5) ? Picture::Over(a, b) : Picture::Over(b, a));
@@ -79,10 +86,13 @@ Picture randomPicture(std::mt19937& rng, bool upperDeep, bool withRectangles = t
 // Every hundredth part a region, the rest EmptyPic; nested through the lower
 // picture (the first part innermost) or through the upper one.
 pavo::Color colourOf(int i) { return static_cast<pavo::Color>(i / 100 % 8); }
-Picture leaf(int i) { return i % 100 ? Picture::EmptyPic() : Picture::Region(colourOf(i), triangle); }
+Picture leaf(int i) {
+    return i % 100 ? Picture::EmptyPic() : Picture::Region(colourOf(i), triangle);
+}
 Picture deepPicture(bool upperDeep) {
     Picture p = Picture::EmptyPic();
-    for (int i = 0; i < kDeep; ++i) p = upperDeep ? Picture::Over(p, leaf(i)) : Picture::Over(leaf(i), p);
+    for (int i = 0; i < kDeep; ++i)
+        p = upperDeep ? Picture::Over(p, leaf(i)) : Picture::Over(leaf(i), p);
     return p;
 }
 
@@ -105,9 +115,10 @@ TEST(DeepPictureGraphics, DeepPicturesDrawInOrderAndFree) {
             // Lower pictures first: the first part first when nested below,
             // the last part first when nested above.
             std::vector<int> want;
-            for (int k = 0; k < kDeep; k += 100) want.push_back(colourOf(upperDeep ? kDeep - 100 - k : k));
+            for (int k = 0; k < kDeep; k += 100)
+                want.push_back(colourOf(upperDeep ? kDeep - 100 - k : k));
             EXPECT_TRUE(t.colours() == want) << upperDeep;
-            EXPECT_EQ(t.count("glClear"), kDeep - kDeep / 100 + 1) << upperDeep;  // one per EmptyPic
+            EXPECT_EQ(t.count("glClear"), kDeep - kDeep / 100 + 1) << upperDeep; // one per EmptyPic
         }
         g = pavo::emptyGraphic;
     }

@@ -13,7 +13,7 @@ enum Entry {
 #define TALLY_ENTRY(Name, params, args) k##Name,
     PAVO_GL_CALLS(TALLY_ENTRY)
 #undef TALLY_ENTRY
-    kGenTextures,
+        kGenTextures,
     kTexImage2D,
     kEntries
 };
@@ -22,7 +22,7 @@ const char* const kNames[kEntries] = {
 #define TALLY_NAME(Name, params, args) "gl" #Name,
     PAVO_GL_CALLS(TALLY_NAME)
 #undef TALLY_NAME
-    "glGenTextures",
+        "glGenTextures",
     "glTexImage2D",
 };
 

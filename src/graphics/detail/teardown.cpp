@@ -38,7 +38,7 @@ void releaseChildren(Handle a, Handle b) noexcept {
     active = &work;
     if (a) work.push(std::move(a));
     if (b) work.push(std::move(b));
-    work.run([](Handle n, Worklist<Handle>&) { n.reset(); });  // its children join the worklist
+    work.run([](Handle n, Worklist<Handle>&) { n.reset(); }); // its children join the worklist
     active = nullptr;
 }
 

@@ -64,7 +64,7 @@ public:
         values_.pop_back();
         return v;
     }
-    decltype(auto) top() { return values_.back(); }  // a proxy for bool
+    decltype(auto) top() { return values_.back(); } // a proxy for bool
     std::size_t size() const { return values_.size(); }
 
 private:
