@@ -12,20 +12,77 @@
 // Shared by the graphics, geometry and animation layers; private to them.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace pavo::detail {
 
+// A stack whose first `InPlace` entries live inside the object (on the
+// caller's stack), the rest in a vector: the small values of every frame (a
+// scene of five regions) are walked without touching the heap.
+template <class T, std::size_t InPlace = 32>
+class InPlaceStack {
+    // bool is kept as a byte, so that top() is a plain reference.
+    using Stored = std::conditional_t<std::is_same_v<T, bool>, unsigned char, T>;
+
+public:
+    InPlaceStack() {}
+    InPlaceStack(const InPlaceStack&) = delete;
+    InPlaceStack& operator=(const InPlaceStack&) = delete;
+    ~InPlaceStack() {
+        while (n_ > 0) slots_[--n_].v.~Stored();
+    }
+
+    void push(T v) {
+        if (n_ < InPlace && more_.empty())
+            new (&slots_[n_++].v) Stored(std::move(v));
+        else
+            more_.push_back(std::move(v));
+    }
+    T pop() {
+        if (!more_.empty()) {
+            T v = std::move(more_.back());
+            more_.pop_back();
+            return v;
+        }
+        Stored& s = slots_[--n_].v;
+        T v = std::move(s);
+        s.~Stored();
+        return v;
+    }
+    Stored& top() { return more_.empty() ? slots_[n_ - 1].v : more_.back(); }
+    bool empty() const { return n_ == 0 && more_.empty(); }
+    std::size_t size() const { return n_ + more_.size(); }
+    // Reverses the entries from the one at `from` (0 at the bottom) to the top.
+    void reverseFrom(std::size_t from) {
+        using std::swap;
+        for (std::size_t i = from, j = size(); i + 1 < j; ++i, --j) swap(at(i), at(j - 1));
+    }
+
+private:
+    Stored& at(std::size_t i) { return i < InPlace ? slots_[i].v : more_[i - InPlace]; }
+
+    union Slot {
+        Slot() {}
+        ~Slot() {}
+        Stored v;
+    };
+    Slot slots_[InPlace];
+    std::size_t n_ = 0; // slots in use; more_ is used only when all are
+    std::vector<Stored> more_;
+};
+
 template <class Step>
 class Worklist {
 public:
     Worklist() = default;
-    explicit Worklist(Step first) { steps_.push_back(std::move(first)); }
+    explicit Worklist(Step first) { steps_.push(std::move(first)); }
 
     // The steps run last in, first out.
-    void push(Step s) { steps_.push_back(std::move(s)); }
+    void push(Step s) { steps_.push(std::move(s)); }
 
     // Pushes the steps so that they run in the order written, all of them
     // before anything pushed earlier: then(a, b) runs a (and whatever a
@@ -33,8 +90,8 @@ public:
     template <class... S>
     void then(S&&... s) {
         const std::size_t at = steps_.size();
-        (steps_.push_back(Step(std::forward<S>(s))), ...);
-        std::reverse(steps_.begin() + static_cast<std::ptrdiff_t>(at), steps_.end());
+        (steps_.push(Step(std::forward<S>(s))), ...);
+        steps_.reverseFrom(at);
     }
 
     bool empty() const { return steps_.empty(); }
@@ -43,32 +100,15 @@ public:
     // is left. An exception from f leaves the remaining steps unrun.
     template <class F>
     void run(F&& f) {
-        while (!steps_.empty()) {
-            Step s = std::move(steps_.back());
-            steps_.pop_back();
-            f(std::move(s), *this);
-        }
+        while (!steps_.empty()) f(steps_.pop(), *this);
     }
 
 private:
-    std::vector<Step> steps_;
+    InPlaceStack<Step> steps_;
 };
 
 // The values computed so far by a walk, most recent on top.
 template <class V>
-class Results {
-public:
-    void push(V v) { values_.push_back(std::move(v)); }
-    V pop() {
-        V v = std::move(values_.back());
-        values_.pop_back();
-        return v;
-    }
-    decltype(auto) top() { return values_.back(); } // a proxy for bool
-    std::size_t size() const { return values_.size(); }
-
-private:
-    std::vector<V> values_;
-};
+using Results = InPlaceStack<V>;
 
 } // namespace pavo::detail
