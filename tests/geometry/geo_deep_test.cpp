@@ -474,12 +474,23 @@ TEST(DeepRegion, AChainConvertsToItsComposedShape) {
 TEST(DeepRegion, AUnionChainConvertsToEveryConjunctionInOrder) {
     // Left-deep, as a fold of unions builds it; the rectangle last.
     const Region r = leftDeep(Region::Union, kDeep, Region::Empty(), unit);
-    const pavo::GRegion g = geo::regionToGRegion(r);
+    pavo::GRegion g = geo::regionToGRegion(r);
     ASSERT_EQ(g.size(), std::size_t(kDeep));
     const std::string empty = pavo::show(pavo::createRectangle({0, 0}, {0, 0}));
     EXPECT_EQ("[" + pavo::show(g.front()) + "]", empty);
     EXPECT_EQ("[" + pavo::show(g[kDeep - 2]) + "]", empty);
     EXPECT_EQ(pavo::show(pavo::GRegion{g.back()}), pavo::show(geo::regionToGRegion(unit)));
+    // Painted conjunction by conjunction: each rectangle drawn to count and
+    // to paint; then let go of.
+    pavo::Graphic painted = pavo::drawRegion(std::move(g));
+    {
+        sarntest::GlTally t;
+        painted.run();
+        EXPECT_EQ(t.count("glBegin"), 2L * kDeep);
+        EXPECT_EQ(t.count("glEnd"), 2L * kDeep);
+        EXPECT_EQ(t.count("glStencilFunc"), 2L * kDeep);
+    }
+    painted = pavo::emptyGraphic;
 }
 
 std::string repeat(const std::string& x, int n) {
