@@ -27,6 +27,7 @@
 #include "sarn/geometry/Draw.h"
 #include "sarn/graphics/Pavo.h"
 #include "sarn/reactive/RunLoop.h"
+#include "sarn/reactive/Sarn.h"
 
 namespace {
 

@@ -98,6 +98,37 @@ void BM_XorOfThreeShapesReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_XorOfThreeShapesReplay);
 
+// n conjunctions of a rectangle and an ellipse: a complement of 2^n
+// conjunctions of n atoms. With the empty region as the other operand no
+// complement is needed; at 22 building it took 2.4 s and 3.4 GB, at 26 it
+// did not fit in memory.
+GRegion rectangleEllipsePairs(int n) {
+    GRegion r;
+    for (int i = 0; i < n; ++i)
+        r.push_back({createRectangle({i, 0}, {i + 10, 10})[0][0],
+                     createEllipse({i, 0}, {i + 10, 10})[0][0]});
+    return r;
+}
+
+void BM_XorWithTheEmptyRegion(benchmark::State& state) {
+    const GRegion b = rectangleEllipsePairs(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        GRegion l = xorRegion({}, b), r = xorRegion(b, {});
+        benchmark::DoNotOptimize(l.data());
+        benchmark::DoNotOptimize(r.data());
+    }
+}
+BENCHMARK(BM_XorWithTheEmptyRegion)->Arg(22)->Arg(26);
+
+void BM_TheEmptyRegionMinus(benchmark::State& state) {
+    const GRegion b = rectangleEllipsePairs(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        GRegion d = diffRegion({}, b);
+        benchmark::DoNotOptimize(d.data());
+    }
+}
+BENCHMARK(BM_TheEmptyRegionMinus)->Arg(22)->Arg(26);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,8 +1,8 @@
-// Samples a paddle-ball-sized scene offline: two integral/stepAccum pairs with
-// `when` bounce tests, the mouse, and a five-region picture, read at every
-// tick. Reports nanoseconds per sample and the peak resident memory after
-// 10^4 and after 10^6 samples (one process: flat memory means the second
-// figure is barely above the first).
+// Samples the demonstrations' paddle-ball scene offline (two integral /
+// stepAccum pairs with `when` bounce tests, the mouse, and a five-region
+// picture), read at every tick. Reports nanoseconds per sample and the peak
+// resident memory after 10^4 and after 10^6 samples (one process: flat
+// memory means the second figure is barely above the first).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -10,34 +10,35 @@
 #include <cstdlib>
 #include <optional>
 
+#include "sarn/demos/SarnEx.h"
 #include "sarn/reactive/Sarn.h"
 
 using namespace sarn;
 
 namespace {
 
-// shared = true computes each ball position once for all its readers (the
-// picture and both bounce tests); false once per reader, as written.
+// The demonstrations' own paddle-ball scene (shared = false: each position
+// is computed once per reader, as the scene is written), or, for comparison,
+// the same walls and paddle over a ball whose positions are memoised, so that
+// each is computed once for all its readers (the picture and both bounce
+// tests).
 Behavior<geo::Picture> scene(float v, bool shared) {
+    if (!shared) return sarnex::paddleball(v);
     Behavior<float> mx = mouse.first;
     Behavior<float> x{0.0f}, y{0.0f};
     Behavior<float> xvel = fixB<float>([&](const Behavior<float>& self) {
-        x = shared ? memoB(integral(self)) : integral(self);
+        x = memoB(integral(self));
         return stepAccum(v, when((x > 2.0f) || (x < -2.0f)) >> negate);
     });
     Behavior<float> yvel = fixB<float>([&](const Behavior<float>& self) {
-        y = shared ? memoB(integral(self)) : integral(self);
+        y = memoB(integral(self));
         Behavior<bool> band = (y > -2.0f) && (y < -1.5f) && (mx > x - 0.25f) && (mx < x + 0.25f);
         return stepAccum(v, when((y > 1.5f) || band) >> negate);
     });
     (void)xvel;
     (void)yvel;
-    Behavior<geo::Picture> walls = over(over(paint(blue, translate({0.0f, 1.7f}, rec(4.4f, 0.05f))),
-                                             paint(blue, translate({-2.2f, 0.0f}, rec(0.05f, 3.4f)))),
-                                        paint(blue, translate({2.2f, 0.0f}, rec(0.05f, 3.4f))));
-    Behavior<geo::Picture> paddle = paint(red, translate({mx, -1.7f}, rec(0.5f, 0.05f)));
     Behavior<geo::Picture> ball = paint(yellow, translate({x, y}, ell(0.2f, 0.2f)));
-    return over(over(walls, paddle), ball);
+    return over(over(sarnex::walls, sarnex::paddle), ball);
 }
 
 // Ticks at k/100 s; every 10th sample is a mouse move, which shares the time
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
                     static_cast<double>(n);
         std::printf("%s %8zu samples: %7.1f ns per sample, peak RSS %6ld kB, %ld regions drawn, %llu cache misses, %.1f "
                     "cells and thunks per sample\n",
-                    shared ? "positions shared:  " : "positions per use:", n, ns, peakKb(), painted, static_cast<unsigned long long>(memoCounts().misses - m0.misses),
+                    shared ? "memoised positions:" : "paddleball:        ", n, ns, peakKb(), painted, static_cast<unsigned long long>(memoCounts().misses - m0.misses),
                     static_cast<double>(detail::RcObj::made() - made0) / static_cast<double>(n));
     }
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sarn/graphics/Fail.h"
+#include "graphics/detail/tree_fold.h"
 
 namespace animation {
 
@@ -70,15 +71,24 @@ geo::Region TurnOps<geo::Region>::turn(float theta, const geo::Region& r) {
 }
 
 geo::Picture TurnOps<geo::Picture>::turn(float theta, const geo::Picture& pic) {
-    switch (pic.kind()) {
-    case geo::Picture::Kind::Region:
-        return geo::Picture::Region(pic.color(), TurnOps<geo::Region>::turn(theta, pic.region()));
-    case geo::Picture::Kind::Over:
-        return geo::Picture::Over(turn(theta, pic.upper()), turn(theta, pic.lower()));
-    case geo::Picture::Kind::EmptyPic:
-        break;
-    }
-    return pic;
+    // A fold on a worklist, so that an Over chain a million deep turns in a
+    // loop.
+    struct NoContext {};
+    using Fold = pavo::detail::TreeFold<geo::Picture, NoContext, geo::Picture>;
+    auto visit = [theta](const geo::Picture& p, NoContext, Fold& fold) {
+        switch (p.kind()) {
+        case geo::Picture::Kind::Region:
+            fold.give(geo::Picture::Region(p.color(), TurnOps<geo::Region>::turn(theta, p.region())));
+            return;
+        case geo::Picture::Kind::Over: fold.join(0, p.upper(), {}, p.lower(), {}); return;
+        case geo::Picture::Kind::EmptyPic: break;
+        }
+        fold.give(p);
+    };
+    auto over = [](unsigned char, geo::Picture upper, geo::Picture lower) {
+        return geo::Picture::Over(std::move(upper), std::move(lower));
+    };
+    return Fold::run(pic, NoContext{}, visit, over);
 }
 
 geo::Picture emptyA(Time) { return geo::Picture::EmptyPic(); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sarn/graphics/GRegion.h"
+#include "graphics/detail/tree_fold.h"
 
 namespace animation {
 
@@ -26,16 +27,25 @@ pavo::Graphic regionToGraphic(geo::Region r) {
     return pavo::Graphic::of(RegionPainter{std::move(r), std::nullopt});
 }
 
-pavo::Graphic picToGraphic(const geo::Picture& p) {
-    switch (p.kind()) {
-    case geo::Picture::Kind::Region:
-        return pavo::withColor(p.color(), regionToGraphic(p.region()));
-    case geo::Picture::Kind::Over:
-        return pavo::overGraphic(picToGraphic(p.upper()), picToGraphic(p.lower()));
-    case geo::Picture::Kind::EmptyPic:
-        break;
-    }
-    return pavo::emptyGraphic;
+pavo::Graphic picToGraphic(const geo::Picture& picture) {
+    // A fold on a worklist, so that an Over chain a million deep converts in
+    // a loop; the graphic it builds runs and frees in a loop too.
+    struct NoContext {};
+    using Fold = pavo::detail::TreeFold<geo::Picture, NoContext, pavo::Graphic>;
+    auto visit = [](const geo::Picture& p, NoContext, Fold& fold) {
+        switch (p.kind()) {
+        case geo::Picture::Kind::Region:
+            fold.give(pavo::withColor(p.color(), regionToGraphic(p.region())));
+            return;
+        case geo::Picture::Kind::Over: fold.join(0, p.upper(), {}, p.lower(), {}); return;
+        case geo::Picture::Kind::EmptyPic: break;
+        }
+        fold.give(pavo::emptyGraphic);
+    };
+    auto over = [](unsigned char, pavo::Graphic upper, pavo::Graphic lower) {
+        return pavo::overGraphic(std::move(upper), std::move(lower));
+    };
+    return Fold::run(picture, NoContext{}, visit, over);
 }
 
 } // namespace animation

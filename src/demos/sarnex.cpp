@@ -2,6 +2,7 @@
 
 #include "sarn/animation/Graphics.h"
 #include "sarn/reactive/RunLoop.h"
+#include "sarn/reactive/Sarn.h"
 
 namespace sarnex {
 
@@ -31,7 +32,7 @@ void test(const Behavior<geo::Picture>& b) {
     reactimate("SARN Test", lift1(animation::picToGraphic, b));
 }
 
-Behavior<geo::Picture> pball(float v) {
+BallCentre ballCentre(float v) {
     const Behavior<float>& mx = mouse.first;
     // Each position is the integral of its velocity, and each velocity turns
     // on a test of that position: a velocity is defined through itself, one
@@ -51,7 +52,12 @@ Behavior<geo::Picture> pball(float v) {
         return stepAccum(v, ybounce >> negate);
     });
     Behavior<float> y = integral(yvel);
-    return paint(yellow, translate({x, y}, ell(0.2f, 0.2f)));
+    return {x, y};
+}
+
+Behavior<geo::Picture> pball(float v) {
+    const BallCentre c = ballCentre(v);
+    return paint(yellow, translate({c.x, c.y}, ell(0.2f, 0.2f)));
 }
 
 Behavior<geo::Picture> paddleball(float v) { return over(over(walls, paddle), pball(v)); }

@@ -1,7 +1,10 @@
+#include <iterator>
 #include <optional>
 
 #include "sarn/geometry/Draw.h"
 #include "sarn/geometry/Picture.h"
+#include "graphics/detail/tree_fold.h"
+#include "graphics/detail/worklist.h"
 
 namespace geo {
 
@@ -47,28 +50,59 @@ pavo::GRegion shapeAt(const Frame& f, const Shape& s) {
     return pavo::createPolygon({});
 }
 
-pavo::GRegion regionAt(const Frame& f, const Region& r) {
-    switch (r.kind()) {
-    case Region::Kind::Shape: return shapeAt(f, r.shape());
-    case Region::Kind::Translate: {
-        const FloatPair uv = r.offset();
-        const float du = uv.first * f.factors.first;
-        const float dv = uv.second * f.factors.second;
-        return regionAt(Frame{{f.offset.first + du, f.offset.second + dv}, f.factors}, r.region());
-    }
-    case Region::Kind::Scale: {
-        const FloatPair uv = r.factors();
-        return regionAt(Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}}, r.region());
-    }
-    case Region::Kind::Complement:
-        // The window rectangle moves and scales with the complemented region.
-        return pavo::diffRegion(regionAt(f, detail::windowRectRegion()), regionAt(f, r.region()));
-    case Region::Kind::Union: return pavo::orRegion(regionAt(f, r.left()), regionAt(f, r.right()));
-    case Region::Kind::Intersect: return pavo::andRegion(regionAt(f, r.left()), regionAt(f, r.right()));
-    case Region::Kind::Xor: return pavo::xorRegion(regionAt(f, r.left()), regionAt(f, r.right()));
-    case Region::Kind::Empty: return pavo::createRectangle({0, 0}, {0, 0});
-    }
-    return pavo::createRectangle({0, 0}, {0, 0});
+// The conversion as a fold on a worklist, so that a region nested a million
+// deep converts in a loop. Of two operands the second is converted first,
+// then the first (the order the conversion has always had), which decides
+// whose deferred failure is raised when both would fail.
+enum ConvertOp : unsigned char { Or, And, Xor, Diff };
+
+pavo::GRegion regionAt(const Frame& frame, const Region& region) {
+    using Fold = pavo::detail::TreeFold<Region, Frame, pavo::GRegion>;
+    auto visit = [](const Region& r, const Frame& f, Fold& fold) {
+        // The operands in reverse, so the combining step gets (second, first).
+        auto both = [&](ConvertOp op, const Region& first, const Region& second) {
+            fold.join(op, second, f, first, f);
+        };
+        switch (r.kind()) {
+        case Region::Kind::Shape: fold.give(shapeAt(f, r.shape())); return;
+        case Region::Kind::Translate: {
+            const FloatPair uv = r.offset();
+            const float du = uv.first * f.factors.first;
+            const float dv = uv.second * f.factors.second;
+            fold.instead(r.region(), Frame{{f.offset.first + du, f.offset.second + dv}, f.factors});
+            return;
+        }
+        case Region::Kind::Scale: {
+            const FloatPair uv = r.factors();
+            fold.instead(r.region(),
+                         Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}});
+            return;
+        }
+        case Region::Kind::Complement:
+            // The window rectangle moves and scales with the complemented region.
+            both(Diff, detail::windowRectRegion(), r.region());
+            return;
+        case Region::Kind::Union: both(Or, r.left(), r.right()); return;
+        case Region::Kind::Intersect: both(And, r.left(), r.right()); return;
+        case Region::Kind::Xor: both(Xor, r.left(), r.right()); return;
+        case Region::Kind::Empty: break;
+        }
+        fold.give(pavo::createRectangle({0, 0}, {0, 0}));
+    };
+    auto combine = [](unsigned char op, pavo::GRegion second, pavo::GRegion first) {
+        switch (op) {
+        case Or:
+            // orRegion(first, second), appended in place: a left-deep chain
+            // of unions then copies each conjunction once, not once per level.
+            first.insert(first.end(), std::make_move_iterator(second.begin()),
+                         std::make_move_iterator(second.end()));
+            return first;
+        case And: return pavo::andRegion(first, second);
+        case Xor: return pavo::xorRegion(first, second);
+        default: return pavo::diffRegion(first, second);
+        }
+    };
+    return Fold::run(region, frame, visit, combine);
 }
 
 // Converts the region when first run, and keeps the painting graphic for
@@ -103,15 +137,17 @@ void drawRegionInWindow(const pavo::Window& w, pavo::Color c, const Region& r) {
     pavo::drawInWindow(w, pavo::withColor(c, pavo::Graphic::of(LazyRegionGraphic{r, std::nullopt})));
 }
 
-void drawPic(const pavo::Window& w, const Picture& p) {
-    switch (p.kind()) {
-    case Picture::Kind::Region: drawRegionInWindow(w, p.color(), p.region()); return;
-    case Picture::Kind::Over:
-        drawPic(w, p.lower());
-        drawPic(w, p.upper());
-        return;
-    case Picture::Kind::EmptyPic: return;
-    }
+void drawPic(const pavo::Window& w, const Picture& picture) {
+    // Every lower picture before its upper one, from a worklist rather than
+    // one nested call per Over.
+    pavo::detail::Worklist<const Picture*> steps(&picture);
+    steps.run([&w](const Picture* p, pavo::detail::Worklist<const Picture*>& next) {
+        switch (p->kind()) {
+        case Picture::Kind::Region: drawRegionInWindow(w, p->color(), p->region()); return;
+        case Picture::Kind::Over: next.then(&p->lower(), &p->upper()); return;
+        case Picture::Kind::EmptyPic: return;
+        }
+    });
 }
 
 void draw(const std::string& title, const Picture& p) {

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "geometry/detail/teardown.h"
+#include "graphics/detail/show_tree.h"
+#include "graphics/detail/teardown.h"
 
 #include "sarn/graphics/ColorOps.h"
 #include "sarn/graphics/Show.h"
@@ -32,7 +33,7 @@ using Node = Picture::Node;
 
 } // namespace
 
-Picture::Node::~Node() { detail::releaseChildren(std::move(upper.node_), std::move(lower.node_)); }
+Picture::Node::~Node() { pavo::detail::releaseChildren(std::move(upper.node_), std::move(lower.node_)); }
 
 Picture Picture::Region(pavo::Color c, geo::Region r) {
     return Picture(std::make_shared<const Node>(Kind::Region, c, std::move(r), Picture(), Picture()));
@@ -70,12 +71,15 @@ const Picture& Picture::lower() const {
     return node_->lower;
 }
 
-void showsPrec(std::string& out, int d, const Picture& p) {
-    switch (p.kind()) {
-    case Picture::Kind::Region: pavo::showCon(out, d, "Region", p.color(), p.region()); return;
-    case Picture::Kind::Over: pavo::showInfix(out, d, 9, "`Over`", p.upper(), p.lower()); return;
-    case Picture::Kind::EmptyPic: out += "EmptyPic"; return;
-    }
+void showsPrec(std::string& out, int d, const Picture& picture) {
+    using Steps = pavo::detail::ShowSteps<Picture>;
+    pavo::detail::showTree(out, d, picture, [&out](const Picture& p, int d, Steps& w) {
+        switch (p.kind()) {
+        case Picture::Kind::Region: pavo::showCon(out, d, "Region", p.color(), p.region()); return;
+        case Picture::Kind::Over: pavo::detail::showInfixSteps(out, w, d, 9, " `Over` ", p.upper(), p.lower()); return;
+        case Picture::Kind::EmptyPic: out += "EmptyPic"; return;
+        }
+    });
 }
 
 } // namespace geo

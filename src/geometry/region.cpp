@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
-#include "geometry/detail/teardown.h"
+#include "graphics/detail/show_tree.h"
+#include "graphics/detail/teardown.h"
+#include "graphics/detail/worklist.h"
 #include "sarn/graphics/Show.h"
 
 namespace geo {
@@ -85,7 +87,7 @@ Region Region::failing(std::string message) {
     return Region(make(std::move(n)));
 }
 
-Region::Node::~Node() { detail::releaseChildren(std::move(a.node_), std::move(b.node_)); }
+Region::Node::~Node() { pavo::detail::releaseChildren(std::move(a.node_), std::move(b.node_)); }
 
 const Region::Node& Region::node() const {
     const Node& n = *node_;
@@ -180,59 +182,111 @@ bool containsS(const Shape& s, InchPoint p) {
     return false;
 }
 
-bool containsR(const Region& r, InchPoint p) {
-    const float x = p.first, y = p.second;
-    switch (r.kind()) {
-    case Region::Kind::Shape: return containsS(r.shape(), p);
-    case Region::Kind::Translate: {
-        const FloatPair o = r.offset();
-        return containsR(r.region(), {x - o.first, y - o.second});
-    }
-    case Region::Kind::Scale: {
-        const FloatPair f = r.factors();
-        return containsR(r.region(), {x / f.first, y / f.second});
-    }
-    case Region::Kind::Complement: return !containsR(r.region(), p);
-    case Region::Kind::Union: return containsR(r.left(), p) || containsR(r.right(), p);
-    case Region::Kind::Intersect: return containsR(r.left(), p) && containsR(r.right(), p);
-    case Region::Kind::Xor: {
-        const bool b1 = containsR(r.left(), p);
-        const bool b2 = containsR(r.right(), p);
-        return (b1 || b2) && !(b1 && b2);
-    }
-    case Region::Kind::Empty: return false;
-    }
-    return false;
+namespace {
+
+// containsR as steps on a worklist, so that a region nested a million deep is
+// tested in a loop. The operands are tested in the order of the recursive
+// definition (left first, stopping early for Union and Intersect), which is
+// also the order in which their deferred failures would be raised.
+struct ContainsStep {
+    enum Op : unsigned char { Test, Not, OrElse, AndThen, XorBoth } op;
+    const Region* r;  // Test, OrElse, AndThen: the region still to test
+    InchPoint p;
+};
+
+} // namespace
+
+bool containsR(const Region& region, InchPoint point) {
+    using Step = ContainsStep;
+    pavo::detail::Worklist<Step> steps(Step{Step::Test, &region, point});
+    pavo::detail::Results<bool> held;
+    steps.run([&held](Step s, pavo::detail::Worklist<Step>& w) {
+        switch (s.op) {
+        case Step::Test: break;
+        case Step::Not: held.top() = !held.top(); return;
+        case Step::OrElse:
+            if (held.top()) return;
+            held.pop();
+            w.push(Step{Step::Test, s.r, s.p});
+            return;
+        case Step::AndThen:
+            if (!held.top()) return;
+            held.pop();
+            w.push(Step{Step::Test, s.r, s.p});
+            return;
+        case Step::XorBoth: {
+            const bool b2 = held.pop();
+            const bool b1 = held.pop();
+            held.push((b1 || b2) && !(b1 && b2));
+            return;
+        }
+        }
+        const Region& r = *s.r;
+        const InchPoint p = s.p;
+        const float x = p.first, y = p.second;
+        switch (r.kind()) {
+        case Region::Kind::Shape: held.push(containsS(r.shape(), p)); return;
+        case Region::Kind::Translate: {
+            const FloatPair o = r.offset();
+            w.push(Step{Step::Test, &r.region(), {x - o.first, y - o.second}});
+            return;
+        }
+        case Region::Kind::Scale: {
+            const FloatPair f = r.factors();
+            w.push(Step{Step::Test, &r.region(), {x / f.first, y / f.second}});
+            return;
+        }
+        case Region::Kind::Complement:
+            w.then(Step{Step::Test, &r.region(), p}, Step{Step::Not, nullptr, p});
+            return;
+        case Region::Kind::Union:
+            w.then(Step{Step::Test, &r.left(), p}, Step{Step::OrElse, &r.right(), p});
+            return;
+        case Region::Kind::Intersect:
+            w.then(Step{Step::Test, &r.left(), p}, Step{Step::AndThen, &r.right(), p});
+            return;
+        case Region::Kind::Xor:
+            w.then(Step{Step::Test, &r.left(), p}, Step{Step::Test, &r.right(), p},
+                   Step{Step::XorBoth, nullptr, p});
+            return;
+        case Region::Kind::Empty: held.push(false); return;
+        }
+        held.push(false);
+    });
+    return held.pop();
 }
 
 // ---- text form ---------------------------------------------------------------
 
-namespace {
-
-// "Translate (u,v) r" / "Scale (u,v) r": the pair in its tuple form, the
-// region at precedence 11.
-void moved(std::string& out, int d, const char* name, FloatPair p, const Region& r) {
-    pavo::showParen(out, d >= 11, [&] {
+void showsPrec(std::string& out, int d, const Region& region) {
+    using Steps = pavo::detail::ShowSteps<Region>;
+    // "Translate (u,v) r" / "Scale (u,v) r": the pair in its tuple form, the
+    // region at precedence 11.
+    auto moved = [&out](Steps& w, int d, const char* name, FloatPair p, const Region& r) {
+        const bool paren = d >= 11;
+        if (paren) out += '(';
         out += name;
         pavo::showsPrec(out, 0, p);
         out += ' ';
-        showsPrec(out, 11, r);
+        w.then(pavo::detail::shownAt(11, r), pavo::detail::written<Region>(paren ? ")" : ""));
+    };
+    pavo::detail::showTree(out, d, region, [&](const Region& r, int d, Steps& w) {
+        switch (r.kind()) {
+        case Region::Kind::Shape: pavo::showCon(out, d, "Shape", r.shape()); return;
+        case Region::Kind::Translate: moved(w, d, "Translate ", r.offset(), r.region()); return;
+        case Region::Kind::Scale: moved(w, d, "Scale ", r.factors(), r.region()); return;
+        case Region::Kind::Complement: {
+            const bool paren = d >= 11;
+            out += paren ? "(Complement " : "Complement ";
+            w.then(pavo::detail::shownAt(11, r.region()), pavo::detail::written<Region>(paren ? ")" : ""));
+            return;
+        }
+        case Region::Kind::Union: pavo::detail::showInfixSteps(out, w, d, 5, " `Union` ", r.left(), r.right()); return;
+        case Region::Kind::Intersect: pavo::detail::showInfixSteps(out, w, d, 6, " `Intersect` ", r.left(), r.right()); return;
+        case Region::Kind::Xor: pavo::detail::showInfixSteps(out, w, d, 9, " `Xor` ", r.left(), r.right()); return;
+        case Region::Kind::Empty: out += "Empty"; return;
+        }
     });
-}
-
-} // namespace
-
-void showsPrec(std::string& out, int d, const Region& r) {
-    switch (r.kind()) {
-    case Region::Kind::Shape: pavo::showCon(out, d, "Shape", r.shape()); return;
-    case Region::Kind::Translate: moved(out, d, "Translate ", r.offset(), r.region()); return;
-    case Region::Kind::Scale: moved(out, d, "Scale ", r.factors(), r.region()); return;
-    case Region::Kind::Complement: pavo::showCon(out, d, "Complement", r.region()); return;
-    case Region::Kind::Union: pavo::showInfix(out, d, 5, "`Union`", r.left(), r.right()); return;
-    case Region::Kind::Intersect: pavo::showInfix(out, d, 6, "`Intersect`", r.left(), r.right()); return;
-    case Region::Kind::Xor: pavo::showInfix(out, d, 9, "`Xor`", r.left(), r.right()); return;
-    case Region::Kind::Empty: out += "Empty"; return;
-    }
 }
 
 } // namespace geo

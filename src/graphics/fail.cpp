@@ -9,8 +9,11 @@ namespace pavo {
 
 namespace {
 
-// A Failure that escapes every handler still ends the program with its
-// message rather than with the C++ runtime's own abort text.
+// Under runMain, a failure that escapes every handler (one thrown through a
+// noexcept function, or by a destructor during unwinding) still ends the
+// program with its message rather than with the C++ runtime's own abort text.
+// Installed by runMain only: a program that does not ask for the failure path
+// keeps the runtime's handler, and its own uncaught exceptions abort as usual.
 [[noreturn]] void onTerminate() {
     if (std::exception_ptr e = std::current_exception()) {
         try {
@@ -25,8 +28,6 @@ namespace {
     dieWith("terminated");
 }
 
-const bool installed = (std::set_terminate(onTerminate), true);
-
 } // namespace
 
 void fail(std::string message) { throw Failure(std::move(message)); }
@@ -38,7 +39,6 @@ void patternFail(std::string_view place, std::string_view what) {
 }
 
 void dieWith(std::string_view message) {
-    (void)installed;
     std::fflush(stdout);
     std::string line = program_invocation_short_name;
     line.append(": ").append(message).append("\n");
@@ -48,6 +48,7 @@ void dieWith(std::string_view message) {
 }
 
 int runMain(int (*body)()) {
+    std::set_terminate(onTerminate);
     try {
         return body();
     } catch (const Failure& f) {

@@ -59,12 +59,11 @@ GRegion createRectangle(Point p1, Point p2) {
         void operator()() const {
             if (!kept) kept = make();
             auto [x0, y0, x1, y1] = *kept;
-            gl.Begin(GL_QUADS);
+            detail::OpenPrimitive quad(GL_QUADS);
             gl.Vertex3f(x0, y0, 0.0f);
             gl.Vertex3f(x1, y0, 0.0f);
             gl.Vertex3f(x1, y1, 0.0f);
             gl.Vertex3f(x0, y1, 0.0f);
-            gl.End();
         }
     };
     Atom atom(
@@ -121,22 +120,35 @@ GRegion complementRegion(const GRegion& r) {
     // [[]], the unit of andRegion. That keeps the algebra whole: a minus
     // nothing is a, and the exclusive or with nothing is the other operand.
     if (r.empty()) return {{}};
+    // An empty conjunction anywhere flips to the empty region, and the fold
+    // with it is empty: no need to build the products of the ones before.
+    for (const Conjunction& c : r)
+        if (c.empty()) return {};
     GRegion acc;
     for (std::size_t i = 0; i < r.size(); ++i) {
         GRegion flipped;
         flipped.reserve(r[i].size());
         for (const Atom& a : r[i]) flipped.push_back({a.flipped()});
         acc = i == 0 ? std::move(flipped) : andRegion(acc, flipped);
-        if (acc.empty()) break;  // an empty conjunction: nothing can follow
     }
     return acc;
 }
 
+// The complement of a region can hold exponentially many conjunctions, so
+// it is taken only when the intersection it meets can be non-empty: with the
+// empty region the intersection is empty whatever the complement is, and
+// the complement of the empty region is [[]], the unit of andRegion. The
+// results are the ones the plain formulas give.
+
 GRegion diffRegion(const GRegion& a, const GRegion& b) {
+    if (a.empty()) return {};
+    if (b.empty()) return a;
     return andRegion(a, complementRegion(b));
 }
 
 GRegion xorRegion(const GRegion& a, const GRegion& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
     return orRegion(andRegion(complementRegion(a), b), andRegion(a, complementRegion(b)));
 }
 

@@ -13,6 +13,7 @@
 namespace pavo {
 
 using detail::gl;
+using detail::OpenPrimitive;
 using detail::Vertex2;
 
 namespace detail {
@@ -117,6 +118,40 @@ Point bezierPoint(const std::vector<Point>& ps, float t) {
     return level.front();
 }
 
+std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t budget) {
+    const float len = pathLength(ps);
+    // Never empty: it starts with 0 and ends with 1.
+    const std::vector<float> ts = angleSteps(0.0f, 1.0f, 1.0f / (len / 8.0f));
+    const std::uint64_t n = ps.size();
+    const std::uint64_t perSample = n > (std::uint64_t{1} << 32) ? UINT64_MAX : n * (n - 1) / 2;
+
+    // At t = 1 an interpolation lands exactly on the later point when the
+    // difference converts to float and back unchanged; if all of them do,
+    // every level is the previous one shifted by a point, down to the last.
+    bool lastKnown = true;
+    for (std::size_t i = 1; i < ps.size() && lastKnown; ++i) {
+        const std::int64_t dx = wrapSub(ps[i].x, ps[i - 1].x), dy = wrapSub(ps[i].y, ps[i - 1].y);
+        lastKnown =
+            truncToInt(static_cast<float>(dx)) == dx && truncToInt(static_cast<float>(dy)) == dy;
+    }
+    const bool lastAffordable = lastKnown || perSample <= budget;
+    const std::uint64_t left = lastKnown || !lastAffordable ? budget : budget - perSample;
+    // Interior samples the budget allows, and the stride over the parameters
+    // that keeps to it: indices 0, j, 2j, ... below the last, then the last.
+    const std::uint64_t interior = perSample == 0 ? UINT64_MAX : left / perSample;
+    const std::uint64_t spans = ts.size() - 1;
+    const std::uint64_t stride = interior >= spans ? 1 : (spans + interior) / (interior + 1);
+
+    std::vector<Point> samples;
+    samples.reserve(spans / stride + 2);
+    // t = 0: every interpolation adds trunc(d * 0) = 0, so the first point.
+    samples.push_back(ps.front());
+    for (std::uint64_t i = stride; i < spans; i += stride)
+        samples.push_back(bezierPoint(ps, ts[i]));
+    samples.push_back(lastKnown || !lastAffordable ? ps.back() : bezierPoint(ps, 1.0f));
+    return samples;
+}
+
 } // namespace detail
 
 namespace {
@@ -138,14 +173,6 @@ struct SavedMatrix {
     }
     SavedMatrix(const SavedMatrix&) = delete;
     SavedMatrix& operator=(const SavedMatrix&) = delete;
-};
-
-// glBegin now, glEnd on every way out.
-struct OpenPrimitive {
-    explicit OpenPrimitive(GLenum mode) { gl.Begin(mode); }
-    ~OpenPrimitive() { gl.End(); }
-    OpenPrimitive(const OpenPrimitive&) = delete;
-    OpenPrimitive& operator=(const OpenPrimitive&) = delete;
 };
 
 // A curve about a translated origin: the translation and the vertices are
@@ -265,12 +292,7 @@ Graphic polygon(std::vector<Point> ps) {
 Graphic polyBezier(std::vector<Point> ps) {
     if (ps.empty()) return Graphic::of([] {});
     return keptVertices(GL_LINE_STRIP, [ps = std::move(ps)] {
-        const float len = detail::pathLength(ps);
-        const float step = 1.0f / (len / 8.0f);
-        std::vector<Point> samples;
-        for (float t : detail::angleSteps(0.0f, 1.0f, step))
-            samples.push_back(detail::bezierPoint(ps, t));
-        return detail::pointVertices(samples);
+        return detail::pointVertices(detail::bezierSamples(ps));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,7 +42,10 @@ TEST(DemoLauncher, AloneListsEveryDemonstrationOneLineEach) {
     const sarntest::ChildResult r = run({});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
-    ASSERT_EQ(r.out.substr(0, r.out.find('\n')), "usage: sarn-demos NAME [TIME]");
+    // The usage line states the one rule for a time.
+    ASSERT_EQ(r.out.substr(0, r.out.find('\n')),
+              "usage: sarn-demos NAME [TIME]   (TIME: seconds, any decimal with an optional sign "
+              "whose nearest float is finite, e.g. 2, -0.5, +1e-3)");
     const std::vector<std::string> listed = listedNames(r.out);
     ASSERT_GE(listed.size(), kNames.size());
     EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + kNames.size()), kNames);
@@ -77,6 +81,21 @@ TEST(DemoLauncher, BadInputFailsWithAMessage) {
         {{"x", "nan"}, "x: not a time in seconds: \"nan\""},
         {{"x", "inf"}, "x: not a time in seconds: \"inf\""},
         {{"x", "1e40"}, "x: not a time in seconds: \"1e40\""},
+        // One sign at most, then a decimal whose nearest float is finite.
+        {{"x", "-1e40"}, "x: not a time in seconds: \"-1e40\""},
+        {{"x", "3.40282357e38"}, "x: not a time in seconds: \"3.40282357e38\""},
+        {{"x", "+inf"}, "x: not a time in seconds: \"+inf\""},
+        {{"x", "-nan"}, "x: not a time in seconds: \"-nan\""},
+        {{"x", "+-1"}, "x: not a time in seconds: \"+-1\""},
+        {{"x", "-+1"}, "x: not a time in seconds: \"-+1\""},
+        {{"x", "++1"}, "x: not a time in seconds: \"++1\""},
+        {{"x", "+"}, "x: not a time in seconds: \"+\""},
+        {{"x", "-"}, "x: not a time in seconds: \"-\""},
+        {{"x", "+ 1"}, "x: not a time in seconds: \"+ 1\""},
+        {{"x", "1 "}, "x: not a time in seconds: \"1 \""},
+        {{"x", "0x10"}, "x: not a time in seconds: \"0x10\""},
+        {{"x", "1e"}, "x: not a time in seconds: \"1e\""},
+        {{"x", "1,5"}, "x: not a time in seconds: \"1,5\""},
         {{"x", "1", "2"}, "x takes at most one argument, a time in seconds"},
     };
     for (const Case& c : cases) {
@@ -86,6 +105,27 @@ TEST(DemoLauncher, BadInputFailsWithAMessage) {
         EXPECT_EQ(r.err, "sarn-demos: " + c.err + "\n");
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(DemoLauncher, EveryFiniteSignedDecimalIsATime) {
+    // Without a display an accepted time goes on to open the window, which
+    // fails with another message; a refused one never gets that far.
+    const char* saved = std::getenv("DISPLAY");
+    const std::string display = saved ? saved : "";
+    setenv("DISPLAY", "", 1);
+    for (const char* t :
+         {"0", "-0", "10", "+1", "-2.5", "+.5e+3", "5.", "1e-45", "1e-46", "1e-50", "-1e-50",
+          "+1e-50", "1e-400", "3.4028235e38", "3.40282356e38", "-3.4028235e38", "000.000e-0"}) {
+        SCOPED_TRACE(t);
+        const sarntest::ChildResult r = run({"main8book", t});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.find("not a time"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+    }
+    if (saved)
+        setenv("DISPLAY", display.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 } // namespace

@@ -78,20 +78,30 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
         EXPECT_EQ(at0.at(0, 0), kWhite);
         closeStill(demo, title);
     }
+    // A time too small for a float reads as 0, and a sign may lead.
     for (std::vector<std::string> args :
-         {std::vector<std::string>{"main8book"}, std::vector<std::string>{"x", "0.0"}}) {
-        SCOPED_TRACE(args[0]);
+         {std::vector<std::string>{"main8book"}, std::vector<std::string>{"x", "0.0"},
+          std::vector<std::string>{"main8book", "1e-50"}, std::vector<std::string>{"x", "+0"}}) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         sarntest::BackgroundChild demo = demoProgram(args);
         Image img;
         ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
         EXPECT_TRUE(img.rgb == at0.rgb) << "not the still at 0";
         closeStill(demo, title);
     }
-    // Ten seconds on, the figure has swayed.
-    sarntest::BackgroundChild demo = demoProgram({"x", "10"});
+    // Ten seconds on, the figure has swayed; +10 is the same time.
+    Image at10;
+    {
+        sarntest::BackgroundChild demo = demoProgram({"x", "10"});
+        ASSERT_TRUE(waitForPicture(title, &at10,
+                                   [](const Image& i) { return colourCounts(i).size() > 4; }));
+        EXPECT_FALSE(at10.rgb == at0.rgb);
+        closeStill(demo, title);
+    }
+    sarntest::BackgroundChild demo = demoProgram({"x", "+10"});
     Image img;
     ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
-    EXPECT_FALSE(img.rgb == at0.rgb);
+    EXPECT_TRUE(img.rgb == at10.rgb) << "not the still at 10";
     closeStill(demo, title);
 }
 

@@ -1,6 +1,7 @@
 // The paddle-ball scene sampled offline, on input streams built here: the
-// scene's parts, the bounce timings, strictness at every threshold, and the
-// paddle sending the ball back up.
+// scene's parts, a picture of it, the turns at the top and the side, the
+// bounce timings, strictness at every threshold, and the paddle sending the
+// ball back up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,12 @@
 #include <vector>
 
 #include "sarn/demos/SarnEx.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
+using geo::Picture;
+using geo::Region;
+using geo::Shape;
 
 namespace {
 
@@ -110,6 +115,48 @@ TEST(PaddleBall, SceneAtTheFirstSample) {
               " `Over` Region Blue (Translate (2.2,0.0) (Shape (Rectangle 5.0e-2 3.4))))"
               " `Over` Region Red (Translate (0.0,-1.7) (Shape (Rectangle 0.5 5.0e-2))))"
               " `Over` Region Yellow (Translate (0.0,0.0) (Shape (Ellipse 0.2 0.2)))");
+}
+
+TEST(PaddleBall, SceneAtTheFourthSample) {
+    // Ticks at 0.1, 0.2, then each time (previous + previous) - the one before.
+    float a = 0.1f, b = 0.2f;
+    std::size_t k = 0;
+    InputStreams in(Stream<Action>::constant(std::nullopt), Stream<Time>::generate([a, b, k]() mutable -> std::optional<Time> {
+                        Time t = k == 0 ? a : k == 1 ? b : 0;
+                        if (k >= 2) {
+                            t = (b + b) - a;
+                            a = b;
+                            b = t;
+                        }
+                        ++k;
+                        return t;
+                    }));
+    Picture p = sarnex::paddleball(2.0f)(in).at(3);
+    auto bar = [](pavo::Color c, float x, float y, float w, float h) {
+        return Picture::Region(c, Region::Translate({x, y}, Region::Shape(Shape::Rectangle(w, h))));
+    };
+    Picture walls = Picture::Over(Picture::Over(bar(pavo::Blue, 0, 1.7f, 4.4f, 0.05f), bar(pavo::Blue, -2.2f, 0, 0.05f, 3.4f)),
+                                  bar(pavo::Blue, 2.2f, 0, 0.05f, 3.4f));
+    Picture paddle = bar(pavo::Red, 0, -1.7f, 0.5f, 0.05f);
+    Picture ball = Picture::Region(pavo::Yellow,
+                                   Region::Translate({0.600000083f, 0.600000083f}, Region::Shape(Shape::Ellipse(0.2f, 0.2f))));
+    EXPECT_EQ(pavo::show(p), pavo::show(Picture::Over(Picture::Over(walls, paddle), ball)));
+}
+
+TEST(PaddleBall, TurnsAtTheTopAndTheRightBar) {
+    const sarnex::BallCentre b = sarnex::ballCentre(1.0f);
+    InputStreams in = sarntest::endlessTicks();
+    Reader<float> x(b.x(in)), y(b.y(in));
+    float topTurn = -1, rightTurn = -1, prevX = -10, prevY = -10;
+    for (std::size_t k = 0; k < 600; ++k) {
+        ASSERT_TRUE(x.next() && y.next());
+        if (y.value() < prevY && topTurn < 0) topTurn = static_cast<float>(k) / 100.0f;
+        if (x.value() < prevX && rightTurn < 0) rightTurn = static_cast<float>(k) / 100.0f;
+        prevX = x.value();
+        prevY = y.value();
+    }
+    EXPECT_NEAR(topTurn, 1.5f, 0.03f);
+    EXPECT_NEAR(rightTurn, 2.0f, 0.03f);
 }
 
 TEST(PaddleBall, WallsAndPaddleAreProgramWideValues) {

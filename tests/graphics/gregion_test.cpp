@@ -199,6 +199,66 @@ TEST(GRegionAlgebra, DifferenceAndExclusiveOr) {
               "[+R(0.0,0.0,10.0,10.0),-P[(0,0),(5,5),(0,5)]]]");
 }
 
+// The plain formulas, built from the other operations: what diffRegion and
+// xorRegion gave before they skipped complements nothing needs.
+GRegion plainDiff(const GRegion& a, const GRegion& b) { return andRegion(a, complementRegion(b)); }
+GRegion plainXor(const GRegion& a, const GRegion& b) {
+    return orRegion(andRegion(complementRegion(a), b), andRegion(a, complementRegion(b)));
+}
+
+// n conjunctions of two atoms each: a complement of 2^n conjunctions.
+GRegion pairs(int n) {
+    GRegion r;
+    for (int i = 0; i < n; ++i) {
+        const std::string k = std::to_string(i);
+        r.push_back({named(("a" + k).c_str(), 2.0f * i), named(("b" + k).c_str(), 2.0f * i + 1)});
+    }
+    return r;
+}
+
+TEST(GRegionAlgebra, EmptyOperandsGiveThePlainResults) {
+    const GRegion none;
+    for (int n = 0; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        const GRegion b = pairs(n), one = {{A}}, whole = {{}}, withEmpty = orRegion(b, whole);
+        for (const GRegion* x : {&b, &one, &whole, &withEmpty}) {
+            EXPECT_EQ(show(diffRegion(none, *x)), show(plainDiff(none, *x)));
+            EXPECT_EQ(show(diffRegion(*x, none)), show(plainDiff(*x, none)));
+            EXPECT_EQ(show(xorRegion(none, *x)), show(plainXor(none, *x)));
+            EXPECT_EQ(show(xorRegion(*x, none)), show(plainXor(*x, none)));
+            EXPECT_EQ(show(diffRegion(one, *x)), show(plainDiff(one, *x)));
+            EXPECT_EQ(show(xorRegion(one, *x)), show(plainXor(one, *x)));
+            EXPECT_EQ(show(xorRegion(*x, one)), show(plainXor(*x, one)));
+        }
+        EXPECT_EQ(show(complementRegion(withEmpty)), "[]");
+    }
+}
+
+TEST(GRegionAlgebra, EmptyOperandsBuildNoComplementAtAnySize) {
+    // Complements of 2^26 conjunctions of 26 atoms would not fit in memory;
+    // with the empty region as an operand none is needed. The results are
+    // the small cases' pattern: the other operand, or nothing.
+    const GRegion b = pairs(26), none;
+    const std::string text = show(b);
+    EXPECT_EQ(show(xorRegion(none, b)), text);
+    EXPECT_EQ(show(xorRegion(b, none)), text);
+    EXPECT_EQ(show(diffRegion(b, none)), text);
+    EXPECT_TRUE(diffRegion(none, b).empty());
+    // An empty conjunction, even the last, makes the complement empty at once.
+    GRegion withEmpty = b;
+    withEmpty.push_back({});
+    EXPECT_TRUE(complementRegion(withEmpty).empty());
+    EXPECT_EQ(show(diffRegion(b, withEmpty)), "[]");
+    // The atoms are the operand's own: the same shapes with the same signs.
+    const GRegion x = xorRegion(none, b);
+    ASSERT_EQ(x.size(), 26u);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        for (std::size_t j = 0; j < 2; ++j) {
+            EXPECT_TRUE(x[i][j].sameShape(b[i][j]));
+            EXPECT_EQ(x[i][j].sign(), Atom::Pos);
+        }
+}
+
 TEST(GRegionAlgebra, GrowthOfNestedExclusiveOrs) {
     GRegion x2 = xorRegion({{A}}, {{B}});
     GRegion x3 = xorRegion(x2, {{C}});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "sarn/graphics/GlRecord.h"
@@ -73,6 +74,56 @@ void (*recordedTexCoord)(GLfloat, GLfloat) = nullptr;
 void failingTexCoord(GLfloat s, GLfloat t) {
     recordedTexCoord(s, t);
     if (--failCountdown == 0) fail("injected");
+}
+
+// Ordinary Bezier curves: up to 64 control points inside a 600 by 500 window.
+struct BezierCase {
+    const char* name;
+    std::vector<pavo::Point> ps;
+};
+std::vector<BezierCase> ordinaryBezierCases() {
+    std::vector<BezierCase> cases;
+    std::uint64_t state = 12345;
+    auto next = [&state](std::uint64_t mod) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::int64_t>((state >> 33) % mod);
+    };
+    for (int n : {1, 2, 3, 4, 5, 6, 8, 12, 16, 24, 32, 40, 48, 56, 63, 64})
+        for (int k = 0; k < 3; ++k) {
+            std::vector<pavo::Point> ps;
+            for (int i = 0; i < n; ++i) ps.push_back({next(601), next(501)});
+            cases.push_back({"random", ps});
+        }
+    // The longest control polygon of the window: corner to corner 63 times.
+    std::vector<pavo::Point> zig;
+    for (int i = 0; i < 64; ++i) zig.push_back(i % 2 ? pavo::Point{600, 500} : pavo::Point{0, 0});
+    cases.push_back({"diagonal zigzag", zig});
+    // Along the border and around the window.
+    std::vector<pavo::Point> ring;
+    for (int i = 0; i < 64; ++i) {
+        const std::int64_t side = i % 4, f = i * 9;
+        ring.push_back(side == 0   ? pavo::Point{f, 0}
+                       : side == 1 ? pavo::Point{600, f}
+                       : side == 2 ? pavo::Point{600 - f, 500}
+                                   : pavo::Point{0, 500 - f});
+    }
+    cases.push_back({"around the border", ring});
+    return cases;
+}
+// FNV-1a over the bits of every vertex coordinate, x before y.
+std::uint64_t vertexHash(const std::vector<std::vector<double>>& vs) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const auto& v : vs)
+        for (int c = 0; c < 2; ++c) {
+            const float f = static_cast<float>(v[c]);
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            for (int b = 0; b < 4; ++b) {
+                h ^= (bits >> (8 * b)) & 0xff;
+                h *= 1099511628211ull;
+            }
+        }
+    return h;
 }
 
 } // namespace
@@ -461,6 +512,120 @@ TEST(PrimBezier, EmptyDrawsNothingAndHugeInputIsBounded) {
         }
     }
     EXPECT_EQ(verts(rec).size(), 2u);
+}
+
+TEST(PrimBezier, OrdinaryCurvesKeepTheirExactVertices) {
+    // The vertex counts and hashes these curves drew before their work was
+    // bounded; every one of them is well inside the budget.
+    const struct {
+        std::size_t vertices;
+        std::uint64_t hash;
+    } want[] = {
+        {2, 0xbad97d3b505afaa5ull},    {2, 0xb0cc101a28356291ull},    {2, 0x2a189995209ab5fdull},
+        {69, 0xe1c1de8285ddae3eull},   {31, 0x4eaf693a7bea8593ull},   {58, 0x3716001f6c25a593ull},
+        {100, 0x7d79cde6ad56c7d7ull},  {41, 0x375963dcc2701ec1ull},   {72, 0xaa3cd1564758e6feull},
+        {89, 0x1bf0ab8435662f03ull},   {149, 0x774c76d4e39259f1ull},  {87, 0xb910548010608b75ull},
+        {149, 0x0dee178081aae735ull},  {112, 0xde01d817ca1bbc52ull},  {200, 0x24e56320093016fcull},
+        {165, 0x57969aaf9fe4d723ull},  {124, 0xba4dc9da0bda882dull},  {191, 0x996965e3247e5815ull},
+        {241, 0xf29236ffddef2da1ull},  {195, 0x57693072b5c644acull},  {301, 0x5c4f94689b87a968ull},
+        {291, 0x93736529fdc88e14ull},  {381, 0xe2446e13e99290a9ull},  {393, 0x2cee064a0496d66dull},
+        {427, 0xef5745f40aca5a6full},  {453, 0x9386332ed355b389ull},  {575, 0xb785e2c18579f5f1ull},
+        {811, 0x3e0786c19356e6f3ull},  {723, 0x5eff40f58f4c330bull},  {774, 0xf138c62d33c7970eull},
+        {1095, 0x9b0986629392f1acull}, {1095, 0x836b1ae3ea663d4eull}, {1161, 0x8c2edb6da33406acull},
+        {1684, 0x3dc9d34899d82449ull}, {1499, 0xc13cb27a8602b1baull}, {1286, 0x3e6494240b4068edull},
+        {1820, 0x828391f7d7d55ae4ull}, {1767, 0xccae63e53bd67235ull}, {1452, 0xc5a81e7861526f09ull},
+        {1797, 0xc2eafa173aea45deull}, {1904, 0xd5b1059f5ef69886ull}, {1799, 0xe1364938468dda7eull},
+        {2347, 0xd58f00fe3a184900ull}, {2291, 0x96fcd6a4f3758fe3ull}, {2157, 0x933a978abefe734dull},
+        {2444, 0x397390a825f438b4ull}, {2152, 0x0a264b7555956a59ull}, {2259, 0xc7c3bee1da8b2a9cull},
+        {6152, 0x67b3d0398ec75412ull}, {3602, 0x5c733fd08134b997ull},
+    };
+    const std::vector<BezierCase> cases = ordinaryBezierCases();
+    ASSERT_EQ(cases.size(), std::size(want));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        GlRecording rec;
+        polyBezier(cases[i].ps).run();
+        const auto vs = rec.vertices();
+        EXPECT_EQ(vs.size(), want[i].vertices) << i << " " << cases[i].name;
+        EXPECT_EQ(vertexHash(vs), want[i].hash) << i << " " << cases[i].name;
+        ASSERT_FALSE(vs.empty());
+        EXPECT_EQ(vs.front()[0], static_cast<double>(cases[i].ps.front().x));
+        EXPECT_EQ(vs.back()[1], static_cast<double>(cases[i].ps.back().y));
+    }
+}
+
+TEST(PrimBezier, PastTheBudgetEveryJthSampleIsKept) {
+    // Ten points across the window: 45 interpolations a sample.
+    const std::vector<Point> ps = {{0, 0},    {600, 40},  {20, 500}, {580, 480}, {300, 0},
+                                   {10, 250}, {590, 260}, {100, 90}, {500, 410}, {600, 500}};
+    const std::vector<Point> all = detail::bezierSamples(ps, UINT64_MAX);
+    {
+        GlRecording rec; // what polyBezier draws, with the default budget
+        polyBezier(ps).run();
+        expectVerts(verts(rec), [&] {
+            std::vector<V> v;
+            for (Point p : all) v.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+            return v;
+        }());
+    }
+    const std::uint64_t spans = all.size() - 1;
+    ASSERT_GT(spans, 100u);
+    for (std::uint64_t budget :
+         {std::uint64_t{0}, std::uint64_t{44}, std::uint64_t{45}, std::uint64_t{90},
+          std::uint64_t{45 * 7 + 44}, std::uint64_t{45 * 50}, std::uint64_t{45 * (spans - 2)},
+          std::uint64_t{45 * (spans - 1)}, detail::bezierBudget}) {
+        // The smallest stride whose interior samples fit.
+        std::uint64_t j = 1;
+        while ((spans - 1) / j * 45 > budget) ++j;
+        std::vector<Point> want;
+        for (std::uint64_t i = 0; i < spans; i += j) want.push_back(all[i]);
+        want.push_back(all.back());
+        EXPECT_EQ(detail::bezierSamples(ps, budget), want) << budget;
+    }
+}
+
+TEST(PrimBezier, TheEndsNeedNoInterpolationWhenKnown) {
+    // A neighbouring difference of 2^24 + 1 does not survive the float, so
+    // the sample at 1 is not the last point: (1, 5) instead of (0, 5).
+    const std::vector<Point> ps = {{0, 0}, {16777217, 0}, {0, 5}};
+    ASSERT_EQ(detail::bezierPoint(ps, 1.0f), (Point{1, 5}));
+    EXPECT_EQ(detail::bezierSamples(ps).back(), (Point{1, 5}));
+    // A budget of one sample (3 interpolations) buys exactly that sample and
+    // no interior one; below it the last control point stands in.
+    EXPECT_EQ(detail::bezierSamples(ps, 3), (std::vector<Point>{{0, 0}, {1, 5}}));
+    EXPECT_EQ(detail::bezierSamples(ps, 2), (std::vector<Point>{{0, 0}, {0, 5}}));
+    // Exact differences: both ends free, whatever the budget.
+    const std::vector<Point> exact = {{0, 0}, {16777216, 0}, {0, 5}};
+    EXPECT_EQ(detail::bezierSamples(exact, 0), (std::vector<Point>{{0, 0}, {0, 5}}));
+    EXPECT_EQ(detail::bezierSamples(exact).back(), detail::bezierPoint(exact, 1.0f));
+}
+
+TEST(PrimBezier, TheLongRunningInputsAreHeldToTheBudget) {
+    // Once 55 s and over a minute: now at most the budget's worth of samples.
+    // (Their time is in bench/bezier_bench.cpp.)
+    auto line = [](std::int64_t n, std::int64_t spacing) {
+        std::vector<Point> ps;
+        for (std::int64_t i = 0; i < n; ++i) ps.push_back({i * spacing, 0});
+        return ps;
+    };
+    for (auto [n, spacing] : {std::pair<std::int64_t, std::int64_t>{256, 2000000},
+                              {2000, 300},
+                              {20000, 300},
+                              {20000, 100000000}}) {
+        SCOPED_TRACE(std::to_string(n) + " points " + std::to_string(spacing) + " apart");
+        const std::vector<Point> ps = line(n, spacing);
+        const auto vs = run(polyBezier(ps));
+        const std::uint64_t perSample = static_cast<std::uint64_t>(n) * (n - 1) / 2;
+        ASSERT_GE(vs.size(), 2u);
+        EXPECT_LE((vs.size() - 2) * perSample, detail::bezierBudget);
+        EXPECT_GE((vs.size() - 1) * perSample, detail::bezierBudget / 2); // not thinned too far
+        EXPECT_EQ(vs.front().x, 0.0f);
+        EXPECT_EQ(vs.back().x, static_cast<float>(ps.back().x));
+        for (std::size_t i = 1; i < vs.size(); ++i) EXPECT_LE(vs[i - 1].x, vs[i].x);
+    }
+    // A million equal points: two vertices at the point, without a single
+    // interpolation (the construction would take hours).
+    const auto same = run(polyBezier(std::vector<Point>(1000000, Point{7, 9})));
+    expectVerts(same, {{7, 9}, {7, 9}});
 }
 
 // ---- text ---------------------------------------------------------------------

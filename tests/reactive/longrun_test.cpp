@@ -1,4 +1,5 @@
-// A long paddle-ball run: memory and cache misses stay flat.
+// Long runs through recursive hand-overs and self-snapshots: memory stays
+// flat. (The paddle-ball scene's long run is in tests/demos.)
 #include <gtest/gtest.h>
 
 #include "sarn/reactive/Sarn.h"
@@ -6,40 +7,6 @@
 
 using namespace sarn;
 using namespace sarntest;
-
-namespace {
-int regions(const geo::Picture& p) {
-    switch (p.kind()) {
-    case geo::Picture::Kind::Region: return 1;
-    case geo::Picture::Kind::Over: return regions(p.upper()) + regions(p.lower());
-    default: return 0;
-    }
-}
-}  // namespace
-
-TEST(LongRun, MemoryAndCacheMissesStayFlat) {
-    Ball b = paddleBall(1.0f);
-    // Sway the mouse so that the paddle moves.
-    InputStreams in = endless(
-        [](std::size_t k) { return k % 10 == 0 ? moveTo(300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 400) : tick(); },
-        [](std::size_t k) { return static_cast<Time>(k / 2) / 100.0f; });
-    MemoCounts start = memoCounts();
-    Reader<geo::Picture> r(b.picture(in));
-    in = InputStreams(Stream<Action>::constant(std::nullopt), Stream<Time>::constant(0.0f));
-    auto run = [&](std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) {
-            ASSERT_TRUE(r.next());
-            ASSERT_EQ(regions(r.value()), 5);
-        }
-    };
-    run(1000);
-    const std::int64_t liveEarly = detail::RcObj::live();
-    const std::uint64_t missesEarly = memoCounts().misses - start.misses;
-    run(200000);
-    EXPECT_EQ(memoCounts().misses - start.misses, missesEarly);
-    EXPECT_LE(missesEarly, 8u);
-    EXPECT_LE(detail::RcObj::live(), liveEarly + 50);
-}
 
 TEST(LongRun, RecursiveHandOversAndSelfSnapshotsStayFlat) {
     using pavo::Color;

@@ -1,4 +1,5 @@
-// The picture vocabulary, and the paddle-ball scene sampled offline.
+// The picture vocabulary. (The paddle-ball scene sampled offline is in
+// tests/demos.)
 #include <gtest/gtest.h>
 
 #include "sarn/reactive/Sarn.h"
@@ -35,46 +36,4 @@ TEST(Pictures, TranslateAndMoveAgreeAndEndWithTheirArguments) {
     EXPECT_FALSE(a.has(3));
     for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(pavo::show(a.at(k)), pavo::show(b.at(k)));
     EXPECT_EQ(pavo::show(a.at(1)), pavo::show(Region::Translate({2, -2}, Region::Shape(Shape::Ellipse(2, 0.5f)))));
-}
-
-TEST(Pictures, PaddleBallSceneAtTheFourthSample) {
-    // Ticks at 0.1, 0.2, then each time (previous + previous) - the one before.
-    float a = 0.1f, b = 0.2f;
-    std::size_t k = 0;
-    InputStreams in(Stream<Action>::constant(std::nullopt), Stream<Time>::generate([a, b, k]() mutable -> std::optional<Time> {
-                        Time t = k == 0 ? a : k == 1 ? b : 0;
-                        if (k >= 2) {
-                            t = (b + b) - a;
-                            a = b;
-                            b = t;
-                        }
-                        ++k;
-                        return t;
-                    }));
-    Picture p = paddleBall(2.0f).picture(in).at(3);
-    auto bar = [](pavo::Color c, float x, float y, float w, float h) {
-        return Picture::Region(c, Region::Translate({x, y}, Region::Shape(Shape::Rectangle(w, h))));
-    };
-    Picture walls = Picture::Over(Picture::Over(bar(pavo::Blue, 0, 1.7f, 4.4f, 0.05f), bar(pavo::Blue, -2.2f, 0, 0.05f, 3.4f)),
-                                  bar(pavo::Blue, 2.2f, 0, 0.05f, 3.4f));
-    Picture paddle = bar(pavo::Red, 0, -1.7f, 0.5f, 0.05f);
-    Picture ball = Picture::Region(pavo::Yellow,
-                                   Region::Translate({0.600000083f, 0.600000083f}, Region::Shape(Shape::Ellipse(0.2f, 0.2f))));
-    EXPECT_EQ(pavo::show(p), pavo::show(Picture::Over(Picture::Over(walls, paddle), ball)));
-}
-
-TEST(Pictures, PaddleBallTurnsAtTheTopAndTheRightBar) {
-    Ball b = paddleBall(1.0f);
-    InputStreams in = endlessTicks();
-    Reader<float> x(b.x(in)), y(b.y(in));
-    float topTurn = -1, rightTurn = -1, prevX = -10, prevY = -10;
-    for (std::size_t k = 0; k < 600; ++k) {
-        ASSERT_TRUE(x.next() && y.next());
-        if (y.value() < prevY && topTurn < 0) topTurn = static_cast<float>(k) / 100.0f;
-        if (x.value() < prevX && rightTurn < 0) rightTurn = static_cast<float>(k) / 100.0f;
-        prevX = x.value();
-        prevY = y.value();
-    }
-    EXPECT_NEAR(topTurn, 1.5f, 0.03f);
-    EXPECT_NEAR(rightTurn, 2.0f, 0.03f);
 }

@@ -10,6 +10,7 @@
 
 #include "sarn/graphics/Pavo.h"
 #include "sarn/reactive/RunLoop.h"
+#include "sarn/reactive/Sarn.h"
 #include "support/child.h"
 
 using namespace sarn;

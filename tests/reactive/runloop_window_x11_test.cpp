@@ -9,6 +9,7 @@
 
 #include "sarn/graphics/Pavo.h"
 #include "sarn/reactive/RunLoop.h"
+#include "sarn/reactive/Sarn.h"
 
 using namespace sarn;
 

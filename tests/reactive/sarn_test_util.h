@@ -93,39 +93,3 @@ inline InputStreams pressEveryThird() {
 }
 
 }  // namespace sarntest
-
-namespace sarntest {
-
-// A paddle-ball scene as the demonstrations write it: walls, a paddle that
-// follows the mouse, and a ball bouncing off both.
-struct Ball {
-    sarn::Behavior<float> x{0.0f}, y{0.0f};
-    // The velocities, defined through themselves: x and y use them, and
-    // holding them is what lets the positions be used.
-    sarn::Behavior<float> xvel{0.0f}, yvel{0.0f};
-    sarn::Behavior<geo::Picture> picture{sarn::Behavior<geo::Picture>::constant(geo::Picture::EmptyPic())};
-};
-
-inline Ball paddleBall(float v) {
-    using namespace sarn;
-    Behavior<float> mx = mouse.first;
-    Ball b;
-    b.xvel = fixB<float>([&](const Behavior<float>& self) {
-        b.x = integral(self);
-        return stepAccum(v, when((b.x > 2.0f) || (b.x < -2.0f)) >> negate);
-    });
-    b.yvel = fixB<float>([&](const Behavior<float>& self) {
-        b.y = integral(self);
-        Behavior<bool> band = (b.y > -2.0f) && (b.y < -1.5f) && (mx > b.x - 0.25f) && (mx < b.x + 0.25f);
-        return stepAccum(v, when((b.y > 1.5f) || band) >> negate);
-    });
-    Behavior<geo::Picture> walls =
-        over(over(paint(blue, translate({0.0f, 1.7f}, rec(4.4f, 0.05f))), paint(blue, translate({-2.2f, 0.0f}, rec(0.05f, 3.4f)))),
-             paint(blue, translate({2.2f, 0.0f}, rec(0.05f, 3.4f))));
-    Behavior<geo::Picture> paddle = paint(red, translate({mx, -1.7f}, rec(0.5f, 0.05f)));
-    Behavior<geo::Picture> ball = paint(yellow, translate({b.x, b.y}, ell(0.2f, 0.2f)));
-    b.picture = over(over(walls, paddle), ball);
-    return b;
-}
-
-}  // namespace sarntest

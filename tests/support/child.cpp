@@ -65,11 +65,14 @@ ChildResult runChild(const std::function<void()>& body) {
         dup2(err[1], 2);
         close(out[0]);
         close(err[0]);
-        try {
-            body();
-        } catch (const pavo::Failure& f) {
-            pavo::dieWith(f.what());
-        }
+        // The child is a program of the toolkit's own: its body runs under
+        // the top-level handler, terminate handler included.
+        static const std::function<void()>* childBody;
+        childBody = &body;
+        pavo::runMain([] {
+            (*childBody)();
+            return 0;
+        });
         std::fflush(stdout);
         std::_Exit(0);
     }

@@ -146,7 +146,7 @@ struct TurnOps<geo::Region> {
 };
 
 // Pictures: the structure and colours at once, every region turned (and
-// failing, if it must, only when examined).
+// failing, if it must, only when examined); any depth, in a loop.
 template <>
 struct TurnOps<geo::Picture> {
     static constexpr bool enabled = true;

@@ -20,6 +20,7 @@ pavo::Graphic regionToGraphic(geo::Region r);
 // Draws the picture: Region c r is withColor c (regionToGraphic r); Over
 // upper lower draws lower first and upper over it; EmptyPic is emptyGraphic,
 // which clears the whole window (harmless lowest, erasing when on top).
+// Pictures of any depth convert, run and free without a nested call per Over.
 pavo::Graphic picToGraphic(const geo::Picture& p);
 
 } // namespace animation

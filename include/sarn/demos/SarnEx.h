@@ -49,6 +49,14 @@ inline constexpr pavo::ProgramValue<Behavior<geo::Picture>, &detail::paddleValue
 // nothing stops it at the bottom.
 Behavior<geo::Picture> pball(float v);
 
+// The centre of pball(v)'s ball: its x and y, each a new behaviour made as
+// pball makes them (pball(v) paints a disc of radius 0.2 at them).
+struct BallCentre {
+    Behavior<float> x;
+    Behavior<float> y;
+};
+BallCentre ballCentre(float v);
+
 // The scene: the ball under the paddle under the walls.
 Behavior<geo::Picture> paddleball(float v);
 

@@ -3,6 +3,8 @@
 // A Picture is an immutable tree of shared nodes; a handle is one pointer,
 // cheap to copy, and every constructor makes exactly one node. The run loops
 // build a fresh picture at every frame, so construction does nothing more.
+// Trees may be as deep as memory allows: freeing, the text form and drawPic
+// take no stack per level.
 #pragma once
 
 #include <memory>
@@ -63,6 +65,8 @@ void showsPrec(std::string& out, int d, const Picture& p);
 pavo::GRegion shapeToGRegion(FloatPair offset, FloatPair factors, const Shape& s);
 
 // The graphics region covering a region's pixels in the 600 by 500 window.
+// Of two operands the second is converted first: when both fail, the
+// second's failure is raised.
 pavo::GRegion regionToGRegion(const geo::Region& r);
 
 // ---- drawing into windows ------------------------------------------------------

@@ -2,7 +2,9 @@
 // one shape in its standard place, moved, stretched, and combined.
 //
 // A Region is an immutable tree of shared nodes; a handle is one pointer,
-// cheap to copy, and every constructor makes exactly one node.
+// cheap to copy, and every constructor makes exactly one node. Trees may be
+// as deep as memory allows: freeing, containment, the text form and the
+// conversion to graphics regions take no stack per level.
 #pragma once
 
 #include <memory>

@@ -4,9 +4,11 @@
 // polygon, a colour stepped past its last tag ...) raises a Failure. Failures
 // unwind, so that drawing code can close the GL primitive and restore the
 // matrix it opened before the failure passes on. Whoever catches nothing lets
-// it reach the top: the terminate handler installed here (and runMain) writes
+// it reach the top: there the top-level handler runMain writes
 //   <program name>: <message>\n
-// to standard error and exits with status 1.
+// to standard error and exits with status 1. Linking the toolkit changes
+// nothing process-wide: a program that does not run under runMain keeps the
+// C++ runtime's own handling of uncaught exceptions, Failures included.
 #pragma once
 
 #include <stdexcept>
@@ -33,7 +35,11 @@ public:
 [[noreturn]] void dieWith(std::string_view message);
 
 // Runs `body` under the top-level handler: a Failure it raises ends the
-// program through dieWith. Returns body's exit status.
+// program through dieWith. From its start on, the process's terminate handler
+// is the toolkit's, so that an exception that escapes by another way (through
+// a noexcept function, a destructor during unwinding) or one that is not a
+// Failure also ends the program that way, with its what() as the message.
+// Returns body's exit status.
 int runMain(int (*body)());
 
 } // namespace pavo

@@ -3,7 +3,9 @@
 // A Graphic is an immutable, shareable drawing action. Building or combining
 // graphics issues no GL call and computes none of the parts; running one
 // issues its GL calls, in order, against the current context. Copies share
-// the one action.
+// the one action. However deeply graphics are composed (one overGraphic per
+// drawInWindow, a million of them), running and freeing one takes no stack
+// per level of composition.
 #pragma once
 
 #include <initializer_list>
@@ -14,18 +16,28 @@
 
 namespace pavo {
 
+namespace detail {
+struct Composite;      // the compositions of graphics, in graphic.cpp
+struct GraphicAccess;  // their door to a handle's node
+} // namespace detail
+
 class Graphic {
 public:
     struct Node {
         virtual ~Node() = default;
         virtual void run() const = 0;
+        // Only the system's compositions (overGraphic, withColor,
+        // overGraphics) answer themselves here: their parts are run one
+        // after another rather than one inside another.
+        virtual const detail::Composite* composite() const noexcept { return nullptr; }
     };
 
     explicit Graphic(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
 
     // Runs the drawing action. May raise a Failure (e.g. a polygon of no
-    // points); it then fails at every run, not when built.
-    void run() const { node_->run(); }
+    // points); it then fails at every run, not when built, and the calls
+    // after the failing part are not made.
+    void run() const;
 
     // The graphic whose action is `f()`. `f` may keep state that it computes
     // on its first run (vertices, splits) and reuses afterwards.
@@ -42,6 +54,7 @@ public:
     const Node* node() const { return node_.get(); }
 
 private:
+    friend struct detail::GraphicAccess;
     std::shared_ptr<const Node> node_;
 };
 

@@ -46,7 +46,19 @@ Graphic polygon(std::vector<Point> ps);
 
 // The Bezier curve of the control points, sampled about every 8 pixels of
 // the control polygon's length and drawn with polyline. An empty list draws
-// nothing.
+// nothing. The strip always starts at the first control point, and ends at
+// the last whenever neighbouring points are less than 2^24 pixels apart.
+//
+// Work bound: each sample is a de Casteljau construction of n(n - 1) / 2
+// interpolations for n control points (the two end samples need none when
+// they are known exactly). One graphic spends at most 2^26 = 67,108,864
+// interpolations on its samples (a fifth of a second or less): past that the
+// samples are thinned to every j-th parameter, the first and the last kept,
+// j the smallest stride within the budget. Every curve of up to 64 points
+// across a window of 600 by 500 pixels stays far below it (12.4 million at
+// most) and keeps every sample. A curve whose single sample exceeds the
+// budget (more than 11,585 points) draws only its two ends, the last
+// control point standing for the sample at 1 when that is not known exactly.
 Graphic polyBezier(std::vector<Point> ps);
 
 // The string in the fixed 8x16 font, the first cell's top left corner at p,

@@ -32,11 +32,13 @@
 #include "sarn/graphics/Window.h"
 #include "sarn/reactive/Behavior.h"
 #include "sarn/reactive/Input.h"
-#include "sarn/reactive/Sarn.h"
+#include "sarn/reactive/detail/events.h"
 
 namespace sarn {
 
 namespace detail {
+
+const Event<Unit>& sampleEvent();
 
 // The failure of asking a channel stream for an entry that has not been
 // written yet.
@@ -155,7 +157,8 @@ void detail::runUntilQuit(const Behavior<T>& b, WindowUser user,
     Cursor<Occ<T>> frame;
     {
         InputStreams in(std::move(user.actions), std::move(user.times));
-        frame = Cursor<Occ<T>>(snapshot_(sample, b).apply(in));
+        // sample snapshot_ b: b's value at every Tick.
+        frame = Cursor<Occ<T>>(headCell<Occ<T>>(new SnapshotProd<Unit, T, true>(sampleEvent().apply(in), b.apply(in))));
     }
     // Every element exists (the run's streams never end), and each one asked
     // for has been written: a Tick is always followed by the next batch.

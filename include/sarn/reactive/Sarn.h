@@ -549,3 +549,6 @@ Behavior<float> integral(const Behavior<float>& b);
 Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, float>>& b);
 
 }  // namespace sarn
+
+// The run loop: reactimate and the streams it feeds from a window.
+#include "sarn/reactive/RunLoop.h"

@@ -4,12 +4,17 @@
 //   sarn-demos NAME         runs it; the space bar or the close button ends it
 //   sarn-demos NAME TIME    for the stills that take a time (main8book, x)
 //
+// A time is one rule: any finite decimal number of seconds with an optional
+// sign, read as the nearest float (so 1e-50 is 0 and 1e40, too large for a
+// float, is refused).
+//
 // The program reads no environment and no files. Bad input ends it with a
 // message on standard error and exit status 1.
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,20 +60,26 @@ struct Demo {
 // Every demonstration the program offers, in the order they are listed.
 constexpr auto kDemos = std::to_array<Demo>({
     // ---- time-based animations ------------------------------------------------
+    // The stills are drawn with draw, which waits for the window's closing: no
+    // key ends them. Every other window ends with the space bar or the close
+    // button.
     {"main1", "\"Animated Shape\": a blue ellipse stretching and squashing", animation::main1},
     {"main2", "\"Animated Text\": the seconds since the start, as text", animation::main2},
     {"main3", "\"Animated Region\": a yellow ball circling the centre", animation::main3},
     {"main4", "\"Animated Picture\": main1's ellipse in red over main3's ball", animation::main4},
-    {"main4book", "\"Animated Picture Snapshots\": nine stills of main4 on a white sheet",
+    {"main4book",
+     "\"Animated Picture Snapshots\": nine stills of main4 on a white sheet; "
+     "only the close button ends it",
      showMain4book},
     {"main5", "\"Revolving Ball Behavior\": main3's ball in red", animation::main5},
     {"main6", "\"Flashing Ball\": main3's ball flashing red and yellow", animation::main6},
     {"main7", "\"Lots of Flashing Balls\": eight flashing balls on a circle", animation::main7},
     {"main8", "two swaying kaleidoscopes, one window after the other", animation::main8},
     {"main8book",
-     "\"Kaleidoscope Snapshots\": a still of the first kaleidoscope at TIME seconds (default 0)",
+     "\"Kaleidoscope Snapshots\": a still of the first kaleidoscope at TIME seconds (default 0); "
+     "only the close button ends it",
      animation::main8book},
-    {"x", "the same as main8book", animation::x},
+    {"x", "the same as main8book; only the close button ends it", animation::x},
 
     // ---- reactive scenes, run through sarnex::test ------------------------------
     {"paddleball", "the program's own scene: \"SARN Test\", the ball at 1 inch a second",
@@ -109,6 +120,11 @@ constexpr auto kDemos = std::to_array<Demo>({
     {"pb", "the fourth picture of the paddle-ball scene on ticks only", [] { print(*sarnex::pb); }},
 });
 
+// The rule for TIME, as the usage line states it.
+constexpr const char* kTimeRule =
+    "   (TIME: seconds, any decimal with an optional sign whose nearest float is finite,"
+    " e.g. 2, -0.5, +1e-3)";
+
 std::string knownNames() {
     std::string s;
     for (const Demo& d : kDemos) {
@@ -121,7 +137,7 @@ std::string knownNames() {
 void list() {
     std::size_t width = 0;
     for (const Demo& d : kDemos) width = std::max(width, d.name.size());
-    std::string text = "usage: sarn-demos NAME [TIME]\n";
+    std::string text = std::string("usage: sarn-demos NAME [TIME]") + kTimeRule + "\n";
     for (const Demo& d : kDemos) {
         text += "  ";
         text += d.name;
@@ -132,18 +148,37 @@ void list() {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-// A time in seconds: a finite decimal number, the whole argument.
+// A time in seconds: the whole argument a decimal number (digits with an
+// optional point and exponent) after an optional + or -, whose nearest float
+// is finite. Values too small for a float read as zero of their sign, like
+// any other decimal rounding to its nearest float.
 Time parseTime(std::string_view name, const std::string& arg) {
-    float t = 0.0f;
-    const char* end = arg.data() + arg.size();
-    auto [ptr, ec] = std::from_chars(arg.data(), end, t);
-    if (arg.empty() || ec != std::errc() || ptr != end || !std::isfinite(t))
+    auto refuse = [&] {
         pavo::fail(std::string(name) + ": not a time in seconds: \"" + arg + "\"");
-    return t;
+    };
+    std::string_view digits = arg;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '+' || negative)) digits.remove_prefix(1);
+    // The sign is taken here, once; the number itself must not have one.
+    if (digits.empty() || digits.front() == '+' || digits.front() == '-') refuse();
+    float t = 0.0f;
+    const char* end = digits.data() + digits.size();
+    auto [ptr, ec] = std::from_chars(digits.data(), end, t, std::chars_format::general);
+    if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) refuse();
+    if (ec == std::errc::result_out_of_range) {
+        // Out of the float's range one way or the other: strtof, on the
+        // digits just checked, rounds to the nearest float, infinity for
+        // the too large and zero or a subnormal for the too small.
+        t = std::strtof(std::string(digits).c_str(), nullptr);
+    }
+    if (!std::isfinite(t)) refuse();
+    return negative ? -t : t;
 }
 
 int launch(const std::vector<std::string>& args) {
-    if (args.empty()) {
+    const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
+    if (help && args.size() > 1) pavo::fail(args[0] + " takes no argument");
+    if (args.empty() || help) {
         list();
         return 0;
     }

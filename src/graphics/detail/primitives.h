@@ -8,8 +8,19 @@
 #include <vector>
 
 #include "sarn/graphics/Point.h"
+#include "graphics/detail/gl.h"
 
 namespace pavo::detail {
+
+// glBegin now, glEnd on every way out: a failure of the drawing or an
+// exception from a GL call unwinding through the primitive included, so the
+// GL is never left inside glBegin.
+struct OpenPrimitive {
+    explicit OpenPrimitive(GLenum mode) { gl.Begin(mode); }
+    ~OpenPrimitive() { gl.End(); }
+    OpenPrimitive(const OpenPrimitive&) = delete;
+    OpenPrimitive& operator=(const OpenPrimitive&) = delete;
+};
 
 // (x, y, w, h): the smaller x and y of the two corners and the absolute
 // differences of the coordinates. Integer arithmetic wraps like the
@@ -53,5 +64,22 @@ float pathLength(const std::vector<Point>& ps);
 // de Casteljau on integer points, truncating toward zero at every level.
 // `ps` must not be empty.
 Point bezierPoint(const std::vector<Point>& ps, float t);
+
+// The most interpolations the samples of one polyBezier may cost; see
+// bezierSamples and polyBezier's contract.
+inline constexpr std::uint64_t bezierBudget = std::uint64_t{1} << 26;
+
+// The samples polyBezier draws for the non-empty control points `ps`:
+// bezierPoint at each parameter of angleSteps(0, 1, 1 / (pathLength / 8)),
+// with the work bounded by `budget` interpolations. A sample costs
+// n(n - 1) / 2 interpolations for n points, except the two ends, which are
+// known without interpolating: t = 0 always gives the first point, and t = 1
+// the last whenever every neighbouring difference survives its conversion to
+// float. When the interior samples would cost more than what the ends leave
+// of the budget, only every j-th parameter is kept (counting from 0, the
+// last always kept), j the smallest stride that fits. If one sample alone
+// costs more than the budget and t = 1 is not known, the last sample is
+// taken to be the last control point.
+std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t budget = bezierBudget);
 
 } // namespace pavo::detail

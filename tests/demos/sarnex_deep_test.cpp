@@ -1,7 +1,8 @@
-// Deep demand on the paddle ball: its position at sample 1,000,000, asked for
-// first, equals the one read in order.
+// Deep demand on the demonstrations' paddle ball: its position at sample
+// 1,000,000, asked for first, equals the one read in order.
 #include <gtest/gtest.h>
 
+#include "sarn/demos/SarnEx.h"
 #include "sarn/reactive/Sarn.h"
 #include "tests/reactive/sarn_test_util.h"
 
@@ -11,7 +12,7 @@ using namespace sarntest;
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
 // Sanitized objects cost several times more: compare on fewer samples there,
-// and ask for element 1,000,000 first in ball_million_test.
+// and ask for element 1,000,000 first in sarnex_million_test.
 constexpr std::size_t kCompared = 300000;
 #else
 constexpr std::size_t kCompared = 1000000;
@@ -19,8 +20,8 @@ constexpr std::size_t kCompared = 1000000;
 }  // namespace
 
 TEST(Deep, BallPositionAskedForFirstEqualsInOrder) {
-    const float direct = paddleBall(1.0f).y(endlessTicks()).at(kCompared);
-    Ball second = paddleBall(1.0f);
+    const float direct = sarnex::ballCentre(1.0f).y(endlessTicks()).at(kCompared);
+    const sarnex::BallCentre second = sarnex::ballCentre(1.0f);
     Reader<float> r(second.y(endlessTicks()));
     float inOrder = 0;
     for (std::size_t k = 0; k <= kCompared; ++k) {

@@ -1,0 +1,14 @@
+// A time-based animation: a yellow square turning clockwise about the window's
+// centre, one radian a second. The space bar or the close button ends it.
+#include "sarn/animation/Animation.h"
+
+using namespace animation;
+
+int main() {
+    // Only polygons can be turned: the square is given by its corners.
+    const geo::Region square =
+        geo::Region::Shape(geo::Shape::Polygon({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}));
+    animate("A turning square", [square](Time t) {
+        return picToGraphic(geo::Picture::Region(pavo::Yellow, turn(t, square)));
+    });
+}

@@ -1,0 +1,2 @@
+// The user's own library called geometry.
+int userGeometry() { return 42; }
