@@ -58,10 +58,13 @@ public:
 
     const std::shared_ptr<const Node>& node() const { return n_; }
 
-    static Behavior constant(T x) {
+    static Behavior constant(T x) { return constantOf(Lazy<T>(std::move(x))); }
+    // The behaviour of a value that may still be pending, computed when read.
+    static Behavior constantOf(Lazy<T> x) {
         struct Const final : Node {
-            explicit Const(T x) : cell(detail::constCell<T>(Lazy<T>(std::move(x)))) {}
+            explicit Const(Lazy<T> x) : cell(detail::constCell<T>(std::move(x))) {}
             detail::Ref<detail::Cell<T>> apply(const InputStreams&) const override { return cell; }
+            void edges(std::vector<detail::RcObj*>& out) const override { out.push_back(cell.get()); }
             detail::Ref<detail::Cell<T>> cell;
         };
         return Behavior(std::make_shared<const Const>(std::move(x)));
@@ -70,6 +73,14 @@ public:
 private:
     std::shared_ptr<const Node> n_;
 };
+
+// A behaviour held in a stream's value holds what its node holds: named
+// only where that value is the node's one holder, so that every reference is
+// named once.
+template <class T>
+void valueEdges(std::vector<detail::RcObj*>& out, const Behavior<T>& b) {
+    if (b.node().use_count() == 1) b.node()->edges(out);
+}
 
 template <class T>
 class Event {

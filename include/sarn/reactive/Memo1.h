@@ -92,7 +92,7 @@ std::function<Stream<T>(const InputStreams&)> memo1(std::function<Stream<T>(cons
 template <class A, class F>
     requires(!std::is_same_v<std::decay_t<A>, InputStreams> && std::is_invocable_v<const F&, const A&>)
 auto memo1(F f) {
-    auto m = std::make_shared<detail::GeneralMemo<F, A>>(detail::GeneralMemo<F, A>{std::move(f)});
+    auto m = std::make_shared<detail::GeneralMemo<F, A>>(detail::GeneralMemo<F, A>{std::move(f), nullptr, {}, {}, false});
     return [m](const A& a) { return m->call(a); };
 }
 

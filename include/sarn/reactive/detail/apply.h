@@ -142,18 +142,24 @@ private:
     std::tuple<Val<A>...> args_;
 };
 
-// f(a...) for a safe f: computed now when every argument is known, else as
-// soon as they are.
-template <class R, class F, class... A>
-Val<R> safeApply(const F& f, const Val<A>&... a) {
-    if ((a.known() && ...)) {
+template <class R, class F, std::size_t... I, class... A>
+Val<R> safeApplyAt(const F& f, std::index_sequence<I...>, const Val<A>&... a) {
+    constexpr std::size_t N = sizeof...(A);
+    if (((lazyParam<F, I, N>() || a.known()) && ...)) {
         try {
-            return Val<R>(R(f(a.get()...)));
+            return Val<R>(R(f(argOf<F, I, N>(a)...)));
         } catch (const pavo::Failure&) {
             return Val<R>::failed(std::current_exception());
         }
     }
     return Val<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, true, A...>(f, a...)));
+}
+
+// f(a...) for a safe f: computed now when every argument it takes as a plain
+// value is known, else as soon as they are.
+template <class R, class F, class... A>
+Val<R> safeApply(const F& f, const Val<A>&... a) {
+    return safeApplyAt<R>(f, std::index_sequence_for<A...>{}, a...);
 }
 
 // f(a...) for any other f: called when the result is first read.
@@ -216,8 +222,56 @@ Val<std::pair<A, B>> makePair(const Val<A>& a, const Val<B>& b) {
     return Val<std::pair<A, B>>(Ref<Thunk<std::pair<A, B>>>(new PairThunk<A, B>(a, b)));
 }
 
-// One component of a pair: of a pair made by makePair and not computed yet,
-// that component's own pending value; else taken when read.
+// Component I of a pending pair: follows what the pair stands for (an
+// element of a stream, reached now) to the pair made by makePair and takes
+// that component alone; a pair computed any other way is computed whole.
+template <std::size_t I, class A, class B>
+class ComponentThunk final : public Thunk<std::conditional_t<I == 0, A, B>> {
+    using C = std::conditional_t<I == 0, A, B>;
+
+public:
+    explicit ComponentThunk(Val<std::pair<A, B>> p) : p_(std::move(p)) {}
+    ThunkBase* need() override {
+        while (!found_) {
+            if (p_.known()) {
+                target_ = Val<C>(std::get<I>(p_.get()));
+                found_ = true;
+                break;
+            }
+            Thunk<std::pair<A, B>>* t = p_.pending();
+            if (!t) return p_.needed();  // failed: raises
+            if (auto* pt = dynamic_cast<PairThunk<A, B>*>(t)) {
+                if constexpr (I == 0)
+                    target_ = pt->a;
+                else
+                    target_ = pt->b;
+                found_ = true;
+                break;
+            }
+            const Val<std::pair<A, B>>* to = nullptr;
+            if (ThunkBase* first = t->forward(to)) return first;
+            if (!to) return p_.needed();  // stands for nothing else: computed whole
+            Val<std::pair<A, B>> next = *to;
+            p_ = std::move(next);
+        }
+        return target_.needed();
+    }
+    void run() override { this->value.emplace(target_.get()); }
+    void drop() noexcept override {
+        p_ = {};
+        target_ = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        p_.edges(out);
+        target_.edges(out);
+    }
+
+private:
+    Val<std::pair<A, B>> p_;
+    bool found_ = false;
+    Val<C> target_;
+};
+
 template <std::size_t I, class A, class B>
 auto component(const Val<std::pair<A, B>>& p) {
     using C = std::conditional_t<I == 0, A, B>;
@@ -228,7 +282,7 @@ auto component(const Val<std::pair<A, B>>& p) {
         else
             return t->b;
     }
-    return userApply<C>([](const std::pair<A, B>& x) -> C { return std::get<I>(x); }, p);
+    return Val<C>(Ref<Thunk<C>>(new ComponentThunk<I, A, B>(p)));
 }
 
 }  // namespace sarn::detail

@@ -216,13 +216,13 @@ public:
     ElemThunk(Ref<Cell<T>> from, std::int64_t idx, std::int64_t k, Op op)
         : from_(std::move(from)), idx_(idx), k_(k), op_(op) {}
     ThunkBase* need() override {
-        if (from_) {
-            Ref<CellBase> at(from_);
-            if (!walk(at, idx_, k_, true)) failEnd(op_);
-            from_.reset();
-            target_ = static_cast<Cell<T>*>(at.get())->val;
-        }
+        reach();
         return target_.needed();
+    }
+    ThunkBase* forward(const Val<T>*& to) override {
+        reach();
+        to = &target_;
+        return nullptr;
     }
     void run() override { this->value.emplace(target_.get()); }
     void drop() noexcept override {
@@ -235,6 +235,14 @@ public:
     }
 
 private:
+    void reach() {
+        if (from_) {
+            Ref<CellBase> at(from_);
+            if (!walk(at, idx_, k_, true)) failEnd(op_);
+            from_.reset();
+            target_ = static_cast<Cell<T>*>(at.get())->val;
+        }
+    }
     Ref<Cell<T>> from_;
     std::int64_t idx_, k_;
     Op op_;

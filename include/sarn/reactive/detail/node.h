@@ -19,6 +19,9 @@ struct Node : std::enable_shared_from_this<Node<E>> {
     // Whether apply keeps a one-entry cache: applied again to the same
     // object while its stream is being built, it gives that stream.
     virtual bool memoised() const { return false; }
+    // The engine objects the node itself holds (a constant's cell), as
+    // RcObj::edges.
+    virtual void edges(std::vector<RcObj*>&) const {}
 };
 
 template <class E>

@@ -154,7 +154,7 @@ struct MapOcc {
     struct Outer {
         F f;
         static constexpr bool safe = true;
-        Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(userApply<R>(f, *o)) : Occ<R>(); }
+        Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(applyVal<R>(f, *o)) : Occ<R>(); }
     };
     Val<Occ<R>> operator()(const Val<Occ<A>>& v) const { return safeApply<Occ<R>>(Outer{f}, v); }
 };
@@ -196,10 +196,11 @@ struct KeyOcc {
     Val<Occ<R>> operator()(const Val<Action>& v) const { return userApply<Occ<R>>(Outer{f}, v); }
 };
 
+// The constant behaviour of a value, which stays pending until read.
 template <class T>
 struct ConstOf {
     static constexpr bool safe = true;
-    Behavior<T> operator()(const T& v) const { return Behavior<T>::constant(v); }
+    Behavior<T> operator()(const Val<T>& v) const { return Behavior<T>::constantOf(v); }
 };
 
 // stepAccum's step: the occurrence's function applied to the value before.

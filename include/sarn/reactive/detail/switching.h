@@ -60,18 +60,14 @@ class PendingElem final : public Thunk<T> {
 public:
     PendingElem(Ref<Pending<T>> p, std::int64_t j) : p_(std::move(p)), j_(j) {}
     ThunkBase* need() override {
-        if (p_) {
-            if (ThunkBase* t = p_->needApplied()) return t;
-            Follower<T>& f = p_->front();
-            const bool ahead = f.index() <= j_;
-            Ref<CellBase> at(ahead ? f.ref() : p_->head());
-            std::int64_t idx = ahead ? f.index() : -1;
-            if (!walk(at, idx, j_, true)) failEnd(Op::Switch);
-            target_ = static_cast<Cell<T>*>(at.get())->val;
-            if (idx > f.index()) f.jump(Ref<Cell<T>>(static_cast<Cell<T>*>(at.get())), idx);
-            p_.reset();
-        }
+        if (ThunkBase* t = reach()) return t;
         return target_.needed();
+    }
+    ThunkBase* forward(const Val<T>*& to) override {
+        to = nullptr;
+        if (ThunkBase* t = reach()) return t;
+        to = &target_;
+        return nullptr;
     }
     void run() override { this->value.emplace(target_.get()); }
     void drop() noexcept override {
@@ -84,6 +80,22 @@ public:
     }
 
 private:
+    // Applies the behaviour and reaches element j; else names what the
+    // application waits for.
+    ThunkBase* reach() {
+        if (p_) {
+            if (ThunkBase* t = p_->needApplied()) return t;
+            Follower<T>& f = p_->front();
+            const bool ahead = f.index() <= j_;
+            Ref<CellBase> at(ahead ? f.ref() : p_->head());
+            std::int64_t idx = ahead ? f.index() : -1;
+            if (!walk(at, idx, j_, true)) failEnd(Op::Switch);
+            target_ = static_cast<Cell<T>*>(at.get())->val;
+            if (idx > f.index()) f.jump(Ref<Cell<T>>(static_cast<Cell<T>*>(at.get())), idx);
+            p_.reset();
+        }
+        return nullptr;
+    }
     Ref<Pending<T>> p_;
     std::int64_t j_;
     Val<T> target_;

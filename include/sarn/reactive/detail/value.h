@@ -76,6 +76,13 @@ template <class T>
 class Thunk : public ThunkBase {
 public:
     std::optional<T> value;
+    // A value that only stands for another (an element of a stream, reached
+    // when read) says which, doing the reaching: sets `to` and gives null, or
+    // gives a value to compute first. The default stands for nothing.
+    virtual ThunkBase* forward(const Val<T>*& to) {
+        to = nullptr;
+        return nullptr;
+    }
     const T& get() {
         if (state != Done) {
             force(this);
