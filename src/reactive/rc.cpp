@@ -29,8 +29,16 @@ constexpr bool kPooled = true;
 // The objects whose count dropped without reaching zero since they were last
 // looked at. Never freed: it lives as long as the thread's objects may.
 thread_local std::vector<RcObj*>* suspectsPtr = nullptr;
+// A thread that ends looks once more and lets the list go.
+struct ThreadEnd {
+    ~ThreadEnd();
+};
+thread_local ThreadEnd threadEnd;
 std::vector<RcObj*>& suspects() {
-    if (!suspectsPtr) suspectsPtr = new std::vector<RcObj*>();
+    if (!suspectsPtr) {
+        (void)&threadEnd;
+        suspectsPtr = new std::vector<RcObj*>();
+    }
     return *suspectsPtr;
 }
 // Look again once this many are remembered: at least as many as the last look
@@ -202,6 +210,14 @@ public:
 };
 
 void RcObj::collectRings() noexcept { Collector::run(); }
+
+ThreadEnd::~ThreadEnd() {
+    Collector::run();
+    if (suspectsPtr && suspectsPtr->empty()) {
+        delete suspectsPtr;
+        suspectsPtr = nullptr;
+    }
+}
 void RcObj::lookSoon() noexcept { lookWanted = true; }
 
 EngineScope::EngineScope() noexcept { ++engineDepth; }

@@ -8,11 +8,13 @@
 namespace sarn::detail {
 
 namespace {
-thread_local std::vector<ThunkBase*>* forceStackPtr = nullptr;
-std::vector<ThunkBase*>& forceStack() {
-    if (!forceStackPtr) forceStackPtr = new std::vector<ThunkBase*>();
-    return *forceStackPtr;
-}
+// Kept for the thread's life, so that no thunk's evaluation depends on the
+// order in which thread-local objects go.
+struct ForceStack {
+    std::vector<ThunkBase*> entries;
+};
+thread_local ForceStack forceStackOwner;
+std::vector<ThunkBase*>& forceStack() { return forceStackOwner.entries; }
 }  // namespace
 
 void rethrow(const ThunkBase* t) { std::rethrow_exception(t->error); }
