@@ -214,6 +214,29 @@ Behavior<geo::Picture> over(const Behavior<geo::Picture>& p, const Behavior<geo:
     return lift2(Over{}, p, q);
 }
 
+Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b) {
+    return detail::mapB<bool>(detail::LogicOf<false>{}, a, b);
+}
+Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
+    return detail::mapB<bool>(detail::LogicOf<true>{}, a, b);
+}
+
+#define SARN_FLOAT_OP(R, op, F)                                                                        \
+    Behavior<R> operator op(const Behavior<float>& a, const Behavior<float>& b) { return lift2(F, a, b); } \
+    Behavior<R> operator op(const Behavior<float>& a, float b) { return lift2(F, a, constB(b)); }           \
+    Behavior<R> operator op(float a, const Behavior<float>& b) { return lift2(F, constB(a), b); }
+SARN_FLOAT_OP(float, +, detail::Plus{})
+SARN_FLOAT_OP(float, *, detail::Times{})
+SARN_FLOAT_OP(float, /, detail::Divide{})
+SARN_FLOAT_OP(bool, >, detail::Greater{})
+SARN_FLOAT_OP(bool, <, detail::Less{})
+#undef SARN_FLOAT_OP
+// a - b is a + negate b.
+Behavior<float> operator-(const Behavior<float>& a) { return lift1(detail::Neg{}, a); }
+Behavior<float> operator-(const Behavior<float>& a, const Behavior<float>& b) { return a + (-b); }
+Behavior<float> operator-(const Behavior<float>& a, float b) { return a + (-constB(b)); }
+Behavior<float> operator-(float a, const Behavior<float>& b) { return constB(a) + (-b); }
+
 Behavior<float> integral(const Behavior<float>& b) { return genIntegral(0.0f, detail::AddF{}, detail::ScaleF{}, b); }
 
 Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, float>>& b) {

@@ -148,13 +148,9 @@ Behavior<bool> operator<(std::type_identity_t<T> a, const Behavior<T>& b) {
 }
 
 // a &&* b: b's value at sample k is computed only when a's is true.
-inline Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return detail::mapB<bool>(detail::LogicOf<false>{}, a, b);
-}
+Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b);
 // a ||* b: b's value at sample k is computed only when a's is false.
-inline Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return detail::mapB<bool>(detail::LogicOf<true>{}, a, b);
-}
+Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b);
 
 // The elements of b; computing an element's value writes one line to
 // standard error: the label, then the value's text.
@@ -227,6 +223,20 @@ SARN_NUMBER_SIDES(-)
 SARN_NUMBER_SIDES(*)
 SARN_NUMBER_SIDES(/)
 #undef SARN_NUMBER_SIDES
+
+// The same operators on behaviours of floats, compiled once in the library.
+#define SARN_FLOAT_OP(R, op)                                        \
+    Behavior<R> operator op(const Behavior<float>& a, const Behavior<float>& b); \
+    Behavior<R> operator op(const Behavior<float>& a, float b);     \
+    Behavior<R> operator op(float a, const Behavior<float>& b);
+SARN_FLOAT_OP(float, +)
+SARN_FLOAT_OP(float, -)
+SARN_FLOAT_OP(float, *)
+SARN_FLOAT_OP(float, /)
+SARN_FLOAT_OP(bool, >)
+SARN_FLOAT_OP(bool, <)
+#undef SARN_FLOAT_OP
+Behavior<float> operator-(const Behavior<float>& a);
 
 // The element type's abs at every sample (abs of -0.0 is 0.0).
 template <class T>
@@ -323,7 +333,12 @@ Behavior<T> log1mexp(const Behavior<T>& a) {
 template <class A, class F>
 Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
     using R = ResultOf<F, A>;
-    return Event<R>(detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e)).node());
+    if constexpr (detail::isSafe<F, A>())
+        return Event<R>(detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e)).node());
+    else
+        return Event<R>(detail::mapB<Occ<R>>(detail::MapOcc<R, A, detail::Erased<R, F, A>>{std::move(f)},
+                                             detail::asBehavior(e))
+                            .node());
 }
 
 // e ->> v: every occurrence carries the same v.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -72,11 +73,35 @@ Ref<Cell<R>> liftStreams(const F& f, Ref<Cell<A>>... heads) {
     return mapStreams<R>(Applier<R, F>{f}, std::move(heads)...);
 }
 
+// A behaviour whose element k is f of the arguments' elements k.
+template <class R, class F, class... A>
+struct LiftNode final : Node<R> {
+    LiftNode(F f, const Behavior<A>&... bs) : f(std::move(f)), bs(bs...) {}
+    Ref<Cell<R>> apply(const InputStreams& i) const override {
+        return std::apply([&](const Behavior<A>&... b) { return liftStreams<R>(f, b.apply(i)...); }, bs);
+    }
+    F f;
+    std::tuple<Behavior<A>...> bs;
+};
+
+template <class R, class F, class Seq, class... A>
+struct ErasedImpl;
+template <class R, class F, std::size_t... I, class... A>
+struct ErasedImpl<R, F, std::index_sequence<I...>, A...> {
+    using type = std::function<R(const ArgFor<F, I, sizeof...(A), A>&...)>;
+};
+// A user's function as one type per signature, so that every function of
+// that signature shares the machinery compiled for it.
+template <class R, class F, class... A>
+using Erased = typename ErasedImpl<R, F, std::index_sequence_for<A...>, A...>::type;
+
 template <class R, class F, class... A>
 Behavior<R> liftB(F f, const Behavior<A>&... bs) {
-    return Behavior<R>(node<R>([f = std::move(f), bs...](const InputStreams& i) {
-        return liftStreams<R>(f, bs.apply(i)...);
-    }));
+    if constexpr (isSafe<F, A...>())
+        return Behavior<R>(std::make_shared<const LiftNode<R, F, A...>>(std::move(f), bs...));
+    else
+        return Behavior<R>(std::make_shared<const LiftNode<R, Erased<R, F, A...>, A...>>(
+            Erased<R, F, A...>(std::move(f)), bs...));
 }
 
 // A behaviour whose element k is f(the arguments' elements k as pending values).
