@@ -565,5 +565,8 @@ Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, fl
 
 }  // namespace sarn
 
+// The engine's pieces for the common element types, compiled once.
+#include "sarn/reactive/detail/instances.h"
+
 // The run loop: reactimate and the streams it feeds from a window.
 #include "sarn/reactive/RunLoop.h"
