@@ -35,10 +35,12 @@ Behavior<geo::Picture> scene(float v, bool shared) {
         Behavior<bool> band = (y > -2.0f) && (y < -1.5f) && (mx > x - 0.25f) && (mx < x + 0.25f);
         return stepAccum(v, when((y > 1.5f) || band) >> negate);
     });
-    (void)xvel;
-    (void)yvel;
     Behavior<geo::Picture> ball = paint(yellow, translate({x, y}, ell(0.2f, 0.2f)));
-    return over(over(sarnex::walls, sarnex::paddle), ball);
+    // x and y were built inside the definitions of the velocities, which
+    // only their results hold: the scene holds them too.
+    Behavior<geo::Picture> scene = over(over(sarnex::walls, sarnex::paddle), ball);
+    return Behavior<geo::Picture>(std::function<Stream<geo::Picture>(const InputStreams&)>(
+        [scene, xvel, yvel](const InputStreams& i) { return scene(i); }));
 }
 
 // Ticks at k/100 s; every 10th sample is a mouse move, which shares the time

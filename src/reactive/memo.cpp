@@ -54,7 +54,11 @@ AnchoredProducer::~AnchoredProducer() { delete inner_; }
 CellBase* AnchoredProducer::make(bool& keep) {
     bool k = true;
     CellBase* n = inner_->make(k);
-    if (!n || k) return n;
+    if (!n) return n;
+    if (k) {
+        owner_ = n;  // which takes this producer over
+        return n;
+    }
     // The stream goes on as another one, which from now on holds the nodes.
     keep = false;
     anchor(n, anchors_);
@@ -68,7 +72,7 @@ void AnchoredProducer::anchor(CellBase* c, const std::vector<std::shared_ptr<con
     while (c->reached() && !c->isConst()) c = c->peekNext();
     c->wrapProducer([&](ProducerBase* p) -> ProducerBase* {
         auto* a = dynamic_cast<AnchoredProducer*>(p);
-        if (!a) a = new AnchoredProducer(p, anchors.front());
+        if (!a) a = new AnchoredProducer(p, anchors.front(), c);
         for (const auto& x : anchors) {
             bool have = false;
             for (const auto& y : a->anchors_) have = have || y == x;

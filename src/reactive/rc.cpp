@@ -26,37 +26,35 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-// The objects whose count dropped without reaching zero since they were last
-// looked at. Never freed: it lives as long as the thread's objects may.
-thread_local std::vector<RcObj*>* suspectsPtr = nullptr;
-// A thread that ends looks once more and lets the list go.
+// The objects registered as places a ring may pass through, and the sources
+// that know one each. The list is never freed: it lives as long as the
+// thread's objects may.
+thread_local std::vector<RcObj*>* rootsPtr = nullptr;
+thread_local RingSource* sources = nullptr;
+// A thread that ends looks once more.
 struct ThreadEnd {
     ~ThreadEnd();
 };
 thread_local ThreadEnd threadEnd;
-std::vector<RcObj*>& suspects() {
-    if (!suspectsPtr) {
+std::vector<RcObj*>& registered() {
+    if (!rootsPtr) {
         (void)&threadEnd;
-        suspectsPtr = new std::vector<RcObj*>();
+        rootsPtr = new std::vector<RcObj*>();
     }
-    return *suspectsPtr;
+    return *rootsPtr;
 }
-// Look again once this many are remembered: at least as many as the last look
-// visited, so that looking costs a constant amount per remembered object.
-constexpr std::size_t kFirstLook = 4096, kSoonLook = 64;
-thread_local std::size_t nextLook = kFirstLook;
-// How many objects the last look found still held: a look costs about as
-// much as what it visits, so the next one waits for at least twice that many
-// remembered objects, which keeps the cost per object constant.
-thread_local std::size_t lastKept = 0;
-// Set where rings are likely to have been let go (a hand-over): look at the
-// next quiet moment.
-thread_local bool lookWanted = false;
+// A look costs about as much as what it visits: the next one waits until at
+// least that many new objects were made (and kFirstLook at the least; a
+// hand-over asks for one sooner, after kSoonLook), which keeps the cost per
+// object made constant.
+constexpr std::int64_t kFirstLook = 1 << 18, kSoonLook = 64;
+thread_local std::int64_t madeAtLook = 0;
+thread_local std::int64_t lastSeen = 0;
 thread_local bool collecting = false;
-thread_local int engineDepth = 0;
 
-bool timeToLook(std::size_t remembered) {
-    return remembered >= nextLook || (lookWanted && remembered >= std::max(kSoonLook, 2 * lastKept));
+bool timeToLook(std::int64_t made) {
+    const std::int64_t since = made - madeAtLook;
+    return since >= std::max(kFirstLook, lastSeen) || (lookWanted && since >= std::max(kSoonLook, lastSeen));
 }
 
 enum Colour : std::uint8_t { Black = 0, Gray = 1 };
@@ -98,7 +96,7 @@ void RcObj::operator delete(void* p, std::size_t size) noexcept {
 RcObj::~RcObj() {
     --live_;
     if (slot_ >= 0) {
-        std::vector<RcObj*>& s = suspects();
+        std::vector<RcObj*>& s = registered();
         RcObj* last = s.back();
         s[static_cast<std::size_t>(slot_)] = last;
         last->slot_ = slot_;
@@ -122,14 +120,29 @@ void RcObj::destroy(RcObj* o) noexcept {
     tearingDown = false;
 }
 
-void RcObj::suspect(RcObj* o) noexcept {
-    std::vector<RcObj*>& s = suspects();
+void RcObj::mayBeRing(RcObj* o) noexcept {
+    if (o->slot_ >= 0) return;
+    std::vector<RcObj*>& s = registered();
     o->slot_ = static_cast<std::int32_t>(s.size());
     s.push_back(o);
-    if (engineDepth == 0 && timeToLook(s.size())) collectRings();
 }
 
-// Trial deletion over everything the remembered objects reach: each
+RingSource::RingSource() noexcept {
+    (void)registered();
+    next_ = sources;
+    if (sources) sources->prev_ = this;
+    sources = this;
+}
+
+RingSource::~RingSource() {
+    if (prev_)
+        prev_->next_ = next_;
+    else
+        sources = next_;
+    if (next_) next_->prev_ = prev_;
+}
+
+// Trial deletion over everything the registered objects reach: each
 // reference from inside that part is taken off a copy of its target's
 // count; what keeps a count above zero is held from outside, and it and all
 // it reaches stay; the rest is held only from inside and is freed.
@@ -137,16 +150,15 @@ class Collector {
 public:
     static void run() noexcept {
         if (collecting || tearingDown) return;
-        std::vector<RcObj*>& s = suspects();
-        if (s.empty()) return;
+        madeAtLook = RcObj::made();
+        lookWanted = false;
+        std::vector<RcObj*> roots = registered();
+        for (RingSource* r = sources; r; r = r->next_)
+            if (RcObj* o = r->ringMember()) roots.push_back(o);
+        if (roots.empty()) return;
         collecting = true;
-        std::vector<RcObj*> roots;
-        roots.swap(s);
         // Hold the roots while looking, so that none goes meanwhile.
-        for (RcObj* o : roots) {
-            o->slot_ = -1;
-            o->retain();
-        }
+        for (RcObj* o : roots) o->retain();
         // Everything the roots reach, each with the edges it names.
         std::vector<RcObj*> seen;
         std::vector<std::uint32_t> first{0};
@@ -196,9 +208,8 @@ public:
             seen[n]->trial_ = 0;
             if (!live[n]) dead.push_back(seen[n]);
         }
-        lastKept = seen.size() - dead.size();
-        nextLook = std::max<std::size_t>(kFirstLook, 2 * lastKept);
-        lookWanted = false;
+        lastSeen = static_cast<std::int64_t>(seen.size());
+        lookDueAt = madeAtLook + std::max(kFirstLook, lastSeen);
         // Hold each dead object while all of them let go of their references,
         // then let them go; the roots' own hold goes last.
         for (RcObj* o : dead) o->retain();
@@ -211,18 +222,11 @@ public:
 
 void RcObj::collectRings() noexcept { Collector::run(); }
 
-ThreadEnd::~ThreadEnd() {
-    Collector::run();
-    if (suspectsPtr && suspectsPtr->empty()) {
-        delete suspectsPtr;
-        suspectsPtr = nullptr;
-    }
-}
+ThreadEnd::~ThreadEnd() { Collector::run(); }
 void RcObj::lookSoon() noexcept { lookWanted = true; }
 
-EngineScope::EngineScope() noexcept { ++engineDepth; }
-EngineScope::~EngineScope() {
-    if (--engineDepth == 0 && suspectsPtr && timeToLook(suspectsPtr->size())) Collector::run();
+void lookForRings() noexcept {
+    if (timeToLook(RcObj::made())) Collector::run();
 }
 
 namespace {

@@ -58,6 +58,8 @@ TEST(Deep, LongPendingChainIsEvaluatedWithoutRecursion) {
 }
 
 TEST(Deep, AMillionElementStreamIsFreedWithoutRecursion) {
+    // Rings the tests before let go of are freed first.
+    detail::RcObj::collectRings();
     const std::int64_t before = detail::RcObj::live();
     {
         Stream<float> s = integral(sarn::time)(ticksHundredths());

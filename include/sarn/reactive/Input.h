@@ -59,6 +59,7 @@ public:
     static Stream generate(std::function<std::optional<T>()> next) {
         struct Gen final : detail::Producer<T> {
             explicit Gen(std::function<std::optional<T>()> g) : g(std::move(g)) {}
+            detail::CellBase* make(bool& keep) override { return next(keep).detach(); }
             detail::Ref<Cell> next(bool&) override {
                 std::optional<T> x = g();
                 if (!x) return {};
@@ -78,6 +79,7 @@ public:
         head->linkTo(cells.front().get());
         for (std::size_t i = 0; i + 1 < cells.size(); ++i) cells[i]->linkTo(cells[i + 1].get());
         cells.back()->linkTo(cells.front().get());
+        detail::RcObj::mayBeRing(cells.front().get());
         return Stream(std::move(head));
     }
 

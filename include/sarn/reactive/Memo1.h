@@ -84,7 +84,7 @@ template <class T>
 std::function<Stream<T>(const InputStreams&)> memo1(std::function<Stream<T>(const InputStreams&)> f) {
     auto cell = std::make_shared<detail::MemoCell<T>>();
     return [cell, f = std::move(f)](const InputStreams& i) {
-        return Stream<T>(cell->apply(i, [&](const InputStreams& j) { return f(j).head(); }));
+        return Stream<T>(cell->apply(i, [&](const InputStreams& j) { return f(j).head(); }, cell));
     };
 }
 

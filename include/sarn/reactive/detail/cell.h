@@ -105,7 +105,7 @@ template <class T>
 class Producer : public ProducerBase {
 public:
     virtual Ref<Cell<T>> next(bool& keep) = 0;
-    CellBase* make(bool& keep) final { return next(keep).detach(); }
+    CellBase* make(bool& keep) override { return next(keep).detach(); }
 };
 
 template <class T>

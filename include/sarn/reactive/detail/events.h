@@ -59,6 +59,8 @@ constexpr bool safeEquality = std::is_arithmetic_v<A> || std::is_same_v<A, Unit>
 template <class A>
 class UniqueProd final : public Producer<Occ<A>> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     explicit UniqueProd(Ref<Cell<Occ<A>>> e) : e_(std::move(e)) {}
     Ref<Cell<Occ<A>>> next(bool&) override {
         Cell<Occ<A>>* c = e_.advance();
@@ -124,6 +126,8 @@ private:
 
 class WhenProd final : public Producer<Occ<Unit>> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> next(bool&) override;
     void edges(std::vector<RcObj*>& out) const override;
@@ -160,6 +164,8 @@ private:
 template <class A>
 class OrEProd final : public Producer<Occ<A>> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     OrEProd(Ref<Cell<Occ<A>>> a, Ref<Cell<Occ<A>>> b) : a_(std::move(a)), b_(std::move(b)) {}
     Ref<Cell<Occ<A>>> next(bool&) override {
         Cell<Occ<A>>* ca = a_.advance();
@@ -183,6 +189,8 @@ private:
 template <class A, class B, bool Second>
 class WithElemProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
     WithElemProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> xs) : e_(std::move(e)), xs_(std::move(xs)) {}
     Ref<Cell<Occ<R>>> next(bool&) override {
@@ -212,6 +220,8 @@ private:
 template <class A, class B, bool Second>
 class SnapshotProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
     SnapshotProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> b) : e_(std::move(e)), b_(std::move(b)) {}
     Ref<Cell<Occ<R>>> next(bool& keep) override {
@@ -258,6 +268,8 @@ private:
 template <class R, class A, class B, class F>
 class ZipWithProd final : public Producer<R> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     ZipWithProd(F f, Ref<Cell<A>> xs, Ref<Cell<B>> ys) : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
     Ref<Cell<R>> next(bool&) override {
         const std::int64_t k = k_++;

@@ -48,19 +48,25 @@ void countMiss();
 // need them (the stream of a definition through itself applies that very
 // definition again at its hand-overs). When the stream it wraps continues as
 // another stream, the nodes go on with that stream's producer.
-class AnchoredProducer final : public ProducerBase {
+//
+// Such a stream may be a ring: the producer registers the cell that owns it
+// as a place a ring may pass through.
+class AnchoredProducer final : public ProducerBase, public RingSource {
 public:
-    AnchoredProducer(ProducerBase* inner, std::shared_ptr<const void> anchor) : inner_(inner) {
+    AnchoredProducer(ProducerBase* inner, std::shared_ptr<const void> anchor, CellBase* owner)
+        : inner_(inner), owner_(owner) {
         anchors_.push_back(std::move(anchor));
     }
     ~AnchoredProducer() override;
     CellBase* make(bool& keep) override;
     void edges(std::vector<RcObj*>& out) const override;
+    RcObj* ringMember() const noexcept override { return owner_; }
     // Makes the stream from cell c on keep these nodes alive too.
     static void anchor(CellBase* c, const std::vector<std::shared_ptr<const void>>& anchors);
 
 private:
     ProducerBase* inner_;  // owned
+    CellBase* owner_;      // the cell that owns this producer
     std::vector<std::shared_ptr<const void>> anchors_;
 };
 

@@ -3,11 +3,11 @@
 //
 // Counting frees everything that is not part of a ring. Rings come from
 // definitions through themselves: the open end of such a stream owns the
-// producer that holds, through its inputs, a position in that same stream.
-// They are found by trial deletion: an object whose count drops without
-// reaching zero is remembered as a possible member of a ring that nobody
-// else holds; now and then (and whenever asked) the remembered objects and
-// all they reach are looked at, and whatever is held only from inside that
+// producer that holds, through its inputs, a position in that same stream
+// (and from an endless list, a ring of cells by construction). Every such
+// open end, and every such list, is registered as a place a ring may pass
+// through. Now and then (at hand-overs, and after enough new objects) trial
+// deletion looks at all they reach: whatever is held only from inside that
 // part is freed. Every object reports what it holds (edges) and can let go
 // of it (unlink); that is all the collector needs to know of it.
 //
@@ -44,10 +44,7 @@ public:
 
     void retain() noexcept { ++rc_; }
     void release() noexcept {
-        if (--rc_ == 0)
-            destroy(this);
-        else if (slot_ < 0)
-            suspect(this);
+        if (--rc_ == 0) destroy(this);
     }
     std::uint32_t refs() const noexcept { return rc_; }
 
@@ -61,6 +58,8 @@ public:
 
     // Frees every ring that no one outside it holds, now.
     static void collectRings() noexcept;
+    // Registers o as a place a ring may pass through, for as long as it lives.
+    static void mayBeRing(RcObj* o) noexcept;
     // Asks for that at the next moment when no engine operation is running:
     // called where a ring may just have been let go.
     static void lookSoon() noexcept;
@@ -68,15 +67,37 @@ public:
 private:
     friend class Collector;
     static void destroy(RcObj* o) noexcept;
-    static void suspect(RcObj* o) noexcept;
 
     std::uint32_t rc_ = 0;
-    std::int32_t slot_ = -1;  // place among the remembered objects, or -1
-    std::uint32_t trial_ = 0;  // the collector's count while it looks
-    std::uint8_t colour_ = 0;  // the collector's mark while it looks
-    RcObj* nextDead_ = nullptr;  // link in the queue of objects to delete
+    std::int32_t slot_ = -1;  // place among the registered objects, or -1
+    // While an object waits to be deleted, its link in the queue of objects to
+    // delete; while the collector looks, its index and mark there. Never both.
+    union {
+        RcObj* nextDead_ = nullptr;
+        struct {
+            std::uint32_t trial_;
+            std::uint8_t colour_;
+        };
+    };
     static inline thread_local std::int64_t live_ = 0;
     static inline thread_local std::int64_t made_ = 0;
+};
+
+// Something that knows, while it lives, an object a ring may pass through:
+// the producer of a stream defined through itself knows the open cell that
+// owns it.
+class RingSource {
+public:
+    RingSource() noexcept;
+    virtual ~RingSource();
+    RingSource(const RingSource&) = delete;
+    RingSource& operator=(const RingSource&) = delete;
+    virtual RcObj* ringMember() const noexcept = 0;
+
+private:
+    friend class Collector;
+    RingSource* prev_ = nullptr;
+    RingSource* next_ = nullptr;
 };
 
 template <class T>

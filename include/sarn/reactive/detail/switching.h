@@ -104,6 +104,8 @@ private:
 template <class T>
 class SwitchProd final : public Producer<T> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using BT = Behavior<T>;
     SwitchProd(const InputStreams& i, Ref<Cell<T>> c, Ref<Cell<Occ<BT>>> e)
         : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), cur_(std::move(c)) {}
@@ -157,6 +159,8 @@ private:
 template <class T>
 class UntilProd final : public Producer<T> {
 public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using BT = Behavior<T>;
     UntilProd(const InputStreams& i, Ref<Cell<T>> c, Ref<Cell<Occ<BT>>> e)
         : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), c_(std::move(c)) {}
