@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "sarn/graphics/Pavo.h"
 #include "sarn/reactive/RunLoop.h"
@@ -92,4 +93,28 @@ TEST(RunLoopWindow, ClosedEndsTheFeed) {
     EXPECT_TRUE(u.feedSamples());
     // Closed is not written; the batch's Tick is.
     EXPECT_FALSE(u.actions.at(2).has_value());
+}
+
+TEST(RunLoopWindow, ABallLaggingBehindThePointerRunsInAWindow) {
+    // x follows the pointer through an integral of itself, sample by sample.
+    const Behavior<float> x =
+        fixB<float>([](const Behavior<float>& x) { return integral(3.0f * (mouse.first - x)); });
+    pavo::Window w = openTestWindow();
+    std::uint32_t now = 1000;
+    detail::ScopedRunClock clock([&now] { return now += 10; });
+    // The pointer moves to pixel x = 400, an inch right of the centre.
+    w.eventsChan->push(pavo::Event(pavo::MouseMove{{400, 250}}));
+    std::vector<float> xs;
+    detail::runUntilQuit<float>(x, windowUser(w), [&](const float& v) {
+        xs.push_back(v);
+        if (xs.size() == 300) w.eventsChan->push(pavo::Event(pavo::Key{U' ', true}));
+    });
+    pavo::closeWindow(w);
+    ASSERT_GE(xs.size(), 300u);
+    EXPECT_EQ(xs.front(), 0.0f);
+    for (std::size_t k = 1; k < xs.size(); ++k) {
+        EXPECT_GE(xs[k], xs[k - 1]) << k;
+        EXPECT_LE(xs[k], 1.0f) << k;
+    }
+    EXPECT_NEAR(xs.back(), 1.0f, 1e-3f);
 }
