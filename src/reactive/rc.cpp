@@ -222,7 +222,13 @@ public:
 
 void RcObj::collectRings() noexcept { Collector::run(); }
 
-ThreadEnd::~ThreadEnd() { Collector::run(); }
+ThreadEnd::~ThreadEnd() {
+    Collector::run();
+    if (rootsPtr && rootsPtr->empty()) {
+        delete rootsPtr;
+        rootsPtr = nullptr;
+    }
+}
 void RcObj::lookSoon() noexcept { lookWanted = true; }
 
 void lookForRings() noexcept {

@@ -568,5 +568,13 @@ Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, fl
 // The engine's pieces for the common element types, compiled once.
 #include "sarn/reactive/detail/instances.h"
 
-// The run loop: reactimate and the streams it feeds from a window.
-#include "sarn/reactive/RunLoop.h"
+namespace sarn {
+
+// Runs b in a window titled `title`, 600 by 500 pixels, storing its value at
+// every Tick, until the space bar is pressed or the window is closed; then
+// closes the window and returns. A failure while sampling b ends the program.
+// The run loop's parts (the window's input streams, the feed step) are in
+// RunLoop.h.
+void reactimate(const std::string& title, const Behavior<pavo::Graphic>& b);
+
+}  // namespace sarn
