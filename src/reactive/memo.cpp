@@ -1,6 +1,8 @@
 #include "sarn/reactive/Memo1.h"
 #include "sarn/reactive/detail/node.h"
 
+#include <limits>
+
 #include "sarn/graphics/Fail.h"
 
 namespace sarn {
@@ -69,7 +71,10 @@ void AnchoredProducer::edges(std::vector<RcObj*>& out) const { inner_->edges(out
 
 void AnchoredProducer::anchor(CellBase* c, const std::vector<std::shared_ptr<const void>>& anchors) {
     // The open end of the stream: where its producer is.
-    while (c->reached() && !c->isConst()) c = c->peekNext();
+    Ref<CellBase> end(c);
+    std::int64_t idx = 0;
+    walk(end, idx, std::numeric_limits<std::int64_t>::max(), false);
+    c = end.get();
     c->wrapProducer([&](ProducerBase* p) -> ProducerBase* {
         auto* a = dynamic_cast<AnchoredProducer*>(p);
         if (!a) a = new AnchoredProducer(p, anchors.front(), c);
