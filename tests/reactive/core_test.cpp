@@ -67,6 +67,24 @@ TEST(Core, ARingIsFreedWhenTheLastOutsideHandleGoes) {
     EXPECT_EQ(liveEngineObjects(), before);
 }
 
+TEST(Core, AStepOfItsOwnSnapshotIsFreed) {
+    collect();
+    const std::int64_t before = liveEngineObjects();
+    {
+        const Behavior<float> b =
+            fixB<float>([](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, b + 1.0f)); });
+        Reader<float> r(b(endlessTicks()));
+        for (int k = 0; k < 5; ++k) {
+            ASSERT_TRUE(r.next());
+            EXPECT_EQ(r.value(), static_cast<float>(k + 1));
+        }
+        // Reached, never read.
+        for (int k = 0; k < 1000; ++k) ASSERT_TRUE(r.next());
+    }
+    collect();
+    EXPECT_EQ(liveEngineObjects(), before);
+}
+
 TEST(Core, AnOutsideReferenceKeepsARing) {
     collect();
     const std::int64_t before = liveEngineObjects();

@@ -165,8 +165,8 @@ TEST(Demand, UnusedComponentsWriteNoTrace) {
         {"sndB of pairB", sndB(pairB(traced, sarn::time))},
         {"a lazy parameter left unread",
          lift2([](const Lazy<float>& a, const Lazy<float>&) { return a.get(); }, sarn::time, traced)},
-        {"the first of a stepped snapshot's pair",
-         fstB(step(std::pair<float, float>(0.0f, 0.0f), snapshot(sample >>= [](Unit) { return 7.0f; }, traced)))},
+        {"the first of a switched pair",
+         fstB(switchB(pairB(sarn::time, traced), when(constB(false)) >> pairB(sarn::time, traced)))},
     };
     for (const Case& c : cases) {
         std::vector<float> got;

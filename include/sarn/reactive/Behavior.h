@@ -58,11 +58,9 @@ public:
 
     const std::shared_ptr<const Node>& node() const { return n_; }
 
-    static Behavior constant(T x) { return constantOf(Lazy<T>(std::move(x))); }
-    // The behaviour of a value that may still be pending, computed when read.
-    static Behavior constantOf(Lazy<T> x) {
+    static Behavior constant(T x) {
         struct Const final : Node {
-            explicit Const(Lazy<T> x) : cell(detail::constCell<T>(std::move(x))) {}
+            explicit Const(T x) : cell(detail::constCell<T>(Lazy<T>(std::move(x)))) {}
             detail::Ref<detail::Cell<T>> apply(const InputStreams&) const override { return cell; }
             void edges(std::vector<detail::RcObj*>& out) const override { out.push_back(cell.get()); }
             detail::Ref<detail::Cell<T>> cell;

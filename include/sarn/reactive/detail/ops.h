@@ -196,11 +196,13 @@ struct KeyOcc {
     Val<Occ<R>> operator()(const Val<Action>& v) const { return userApply<Occ<R>>(Outer{f}, v); }
 };
 
-// The constant behaviour of a value, which stays pending until read.
+// The constant behaviour of a value. (It takes the value computed: a
+// behaviour that held a pending value would hold, out of the collector's
+// sight, whatever that value still needs.)
 template <class T>
 struct ConstOf {
     static constexpr bool safe = true;
-    Behavior<T> operator()(const Val<T>& v) const { return Behavior<T>::constantOf(v); }
+    Behavior<T> operator()(const T& v) const { return Behavior<T>::constant(v); }
 };
 
 // stepAccum's step: the occurrence's function applied to the value before.
