@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sarn/graphics/Fail.h"
-#include "graphics/detail/tree_fold.h"
+#include "sarn/graphics/detail/tree_fold.h"
 
 namespace animation {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "sarn/graphics/GRegion.h"
-#include "graphics/detail/tree_fold.h"
+#include "sarn/graphics/detail/tree_fold.h"
 
 namespace animation {
 

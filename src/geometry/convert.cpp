@@ -3,8 +3,8 @@
 
 #include "sarn/geometry/Draw.h"
 #include "sarn/geometry/Picture.h"
-#include "graphics/detail/tree_fold.h"
-#include "graphics/detail/worklist.h"
+#include "sarn/graphics/detail/tree_fold.h"
+#include "sarn/graphics/detail/worklist.h"
 
 namespace geo {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "graphics/detail/show_tree.h"
-#include "graphics/detail/teardown.h"
+#include "sarn/graphics/detail/show_tree.h"
+#include "sarn/graphics/detail/teardown.h"
 
 #include "sarn/graphics/ColorOps.h"
 #include "sarn/graphics/Show.h"

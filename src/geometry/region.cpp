@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "graphics/detail/show_tree.h"
-#include "graphics/detail/teardown.h"
-#include "graphics/detail/worklist.h"
+#include "sarn/graphics/detail/show_tree.h"
+#include "sarn/graphics/detail/teardown.h"
+#include "sarn/graphics/detail/worklist.h"
 #include "sarn/graphics/Show.h"
 
 namespace geo {

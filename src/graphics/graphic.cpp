@@ -1,8 +1,8 @@
 #include "sarn/graphics/Graphic.h"
 
 #include "graphics/detail/gl.h"
-#include "graphics/detail/teardown.h"
-#include "graphics/detail/worklist.h"
+#include "sarn/graphics/detail/teardown.h"
+#include "sarn/graphics/detail/worklist.h"
 #include "sarn/graphics/Fail.h"
 
 namespace pavo {

@@ -1,7 +1,7 @@
 // The shared walking machinery on its own: the order steps run in, the
 // order a fold computes parts in, the text walk, and the teardown of a long
 // chain of nodes of two kinds through the one worklist.
-#include "graphics/detail/worklist.h"
+#include "sarn/graphics/detail/worklist.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/detail/show_tree.h"
-#include "graphics/detail/teardown.h"
-#include "graphics/detail/tree_fold.h"
+#include "sarn/graphics/detail/show_tree.h"
+#include "sarn/graphics/detail/teardown.h"
+#include "sarn/graphics/detail/tree_fold.h"
 
 using namespace pavo::detail;
 

@@ -1,8 +1,8 @@
-#include "graphics/detail/teardown.h"
+#include "sarn/graphics/detail/teardown.h"
 
 #include <utility>
 
-#include "graphics/detail/worklist.h"
+#include "sarn/graphics/detail/worklist.h"
 
 namespace pavo::detail {
 

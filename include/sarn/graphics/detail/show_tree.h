@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/detail/worklist.h"
+#include "sarn/graphics/detail/worklist.h"
 
 namespace pavo::detail {
 

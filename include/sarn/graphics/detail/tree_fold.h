@@ -10,7 +10,7 @@
 
 #include <utility>
 
-#include "graphics/detail/worklist.h"
+#include "sarn/graphics/detail/worklist.h"
 
 namespace pavo::detail {
 
