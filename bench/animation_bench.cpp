@@ -37,12 +37,15 @@ Behavior<Picture> revolvingBalls() {
 
 Behavior<InchPoint> vertex(float x) {
     FB s = x + slowTime * sin(x * slowTime);
-    return lift2([](float a, float b) { return InchPoint{a, b}; }, 2 * abs(sin(x * s + slowTime)),
-                 2 * abs(cos(s + slowTime)));
+    return lift2(
+        [](float a, float b) {
+            return InchPoint{a, b};
+        },
+        2 * abs(sin(x * s + slowTime)), 2 * abs(cos(s + slowTime)));
 }
 
 Behavior<Picture> kaleido(std::int64_t n, const std::function<Behavior<InchPoint>(float)>& f) {
-    const pavo::Color spectrum[] = {pavo::Blue, pavo::Green,   pavo::Cyan, pavo::Red,
+    const pavo::Color spectrum[] = {pavo::Blue,    pavo::Green,  pavo::Cyan, pavo::Red,
                                     pavo::Magenta, pavo::Yellow, pavo::White};
     const float step = (2.0f * 3.14159274f) / static_cast<float>(n);
     std::vector<float> angles;
@@ -111,6 +114,6 @@ BENCHMARK(BM_RevolvingBallsFrame);
 BENCHMARK(BM_KaleidoscopeSample);
 BENCHMARK(BM_KaleidoscopeFrame);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/primitives.h"
+#include "sarn/graphics/Pavo.h"
 
 using namespace pavo;
 
@@ -87,6 +87,6 @@ BENCHMARK(BM_11585PointsSpaced300)->Unit(benchmark::kMillisecond);
 void BM_MillionPointsSpaced5(benchmark::State& s) { drawFirstTime(s, onALine(1000000, 5)); }
 BENCHMARK(BM_MillionPointsSpaced5)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

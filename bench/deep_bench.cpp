@@ -137,6 +137,6 @@ void BM_MillionDrawInWindowRunFree(benchmark::State& st) {
 }
 BENCHMARK(BM_MillionDrawInWindowRunFree)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -28,9 +28,11 @@ Scene sceneAt(float mouseX, float ballX, float ballY) {
 
 Picture pictureOf(const Scene& s) {
     using pavo::Blue, pavo::Red, pavo::Yellow;
-    const Picture walls = Picture::Over(Picture::Over(Picture::Region(Blue, s.top), Picture::Region(Blue, s.left)),
-                                        Picture::Region(Blue, s.right));
-    return Picture::Over(Picture::Over(walls, Picture::Region(Red, s.paddle)), Picture::Region(Yellow, s.ball));
+    const Picture walls =
+        Picture::Over(Picture::Over(Picture::Region(Blue, s.top), Picture::Region(Blue, s.left)),
+                      Picture::Region(Blue, s.right));
+    return Picture::Over(Picture::Over(walls, Picture::Region(Red, s.paddle)),
+                         Picture::Region(Yellow, s.ball));
 }
 
 void BM_BuildScenePicture(benchmark::State& st) {
@@ -66,6 +68,6 @@ void BM_ConvertAndPaint5(benchmark::State& st) {
 }
 BENCHMARK(BM_ConvertAndPaint5);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

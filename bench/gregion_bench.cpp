@@ -3,8 +3,8 @@
 // what is measured is the layer's own work (no display needed).
 #include <benchmark/benchmark.h>
 
-#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
+#include "sarn/graphics/Pavo.h"
 
 using namespace pavo;
 
@@ -46,9 +46,9 @@ Graphic fiveRegionScene(std::int64_t t) {
 }
 
 GRegion threeShapeXor() {
-    return xorRegion(xorRegion(createEllipse({100, 100}, {300, 300}),
-                               createRectangle({200, 150}, {450, 350})),
-                     createPolygon({{150, 400}, {350, 50}, {500, 400}}));
+    return xorRegion(
+        xorRegion(createEllipse({100, 100}, {300, 300}), createRectangle({200, 150}, {450, 350})),
+        createPolygon({{150, 400}, {350, 50}, {500, 400}}));
 }
 
 void BM_FiveRegionSceneBuildAndDraw(benchmark::State& state) {
@@ -129,6 +129,6 @@ void BM_TheEmptyRegionMinus(benchmark::State& state) {
 }
 BENCHMARK(BM_TheEmptyRegionMinus)->Arg(22)->Arg(26);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

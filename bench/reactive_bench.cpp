@@ -50,7 +50,8 @@ InputStreams input() {
     return InputStreams(Stream<Action>::generate([i]() mutable -> std::optional<Action> {
                             std::size_t k = i++;
                             if (k % 10 == 0)
-                                return Action(pavo::Event(pavo::MouseMove{{300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 420}}));
+                                return Action(pavo::Event(pavo::MouseMove{
+                                    {300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 420}}));
                             return Action();
                         }),
                         Stream<Time>::generate([j]() mutable -> std::optional<Time> {
@@ -79,28 +80,33 @@ int main(int argc, char** argv) {
     std::size_t counts[] = {10000, 1000000};
     if (argc > 1) counts[1] = std::strtoull(argv[1], nullptr, 10);
     for (bool shared : {false, true}) {
-    for (std::size_t n : counts) {
-        Behavior<geo::Picture> b = scene(1.0f, shared);
-        MemoCounts m0 = memoCounts();
-        const std::int64_t made0 = detail::RcObj::made();
-        auto start = std::chrono::steady_clock::now();
-        long painted = 0;
-        {
-            // The frames: the scene's picture at every tick.
-            Reader<Occ<geo::Picture>> frames(snapshot_(sample, b)(input()));
-            for (std::size_t k = 0; k < n; ++k) {
-                frames.next();
-                const Occ<geo::Picture>& f = frames.value();
-                if (f) painted += regions(f->get());
+        for (std::size_t n : counts) {
+            Behavior<geo::Picture> b = scene(1.0f, shared);
+            MemoCounts m0 = memoCounts();
+            const std::int64_t made0 = detail::RcObj::made();
+            auto start = std::chrono::steady_clock::now();
+            long painted = 0;
+            {
+                // The frames: the scene's picture at every tick.
+                Reader<Occ<geo::Picture>> frames(snapshot_(sample, b)(input()));
+                for (std::size_t k = 0; k < n; ++k) {
+                    frames.next();
+                    const Occ<geo::Picture>& f = frames.value();
+                    if (f) painted += regions(f->get());
+                }
             }
+            double ns =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                    .count() /
+                static_cast<double>(n);
+            std::printf(
+                "%s %8zu samples: %7.1f ns per sample, peak RSS %6ld kB, %ld regions drawn, %llu "
+                "cache misses, %.1f "
+                "cells and thunks per sample\n",
+                shared ? "memoised positions:" : "paddleball:        ", n, ns, peakKb(), painted,
+                static_cast<unsigned long long>(memoCounts().misses - m0.misses),
+                static_cast<double>(detail::RcObj::made() - made0) / static_cast<double>(n));
         }
-        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                    static_cast<double>(n);
-        std::printf("%s %8zu samples: %7.1f ns per sample, peak RSS %6ld kB, %ld regions drawn, %llu cache misses, %.1f "
-                    "cells and thunks per sample\n",
-                    shared ? "memoised positions:" : "paddleball:        ", n, ns, peakKb(), painted, static_cast<unsigned long long>(memoCounts().misses - m0.misses),
-                    static_cast<double>(detail::RcObj::made() - made0) / static_cast<double>(n));
-    }
     }
     return 0;
 }

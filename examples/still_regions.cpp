@@ -7,6 +7,6 @@ using geo::Picture, geo::Region;
 int main() {
     Region disc = Region::Translate({-0.5f, 0.4f}, Region::Shape(geo::circle(1.2f)));
     Region square = Region::Translate({0.8f, -0.5f}, Region::Shape(geo::square(2.2f)));
-    geo::draw("Two regions", Picture::Over(Picture::Region(pavo::Red, disc),
-                                           Picture::Region(pavo::Blue, square)));
+    geo::draw("Two regions",
+              Picture::Over(Picture::Region(pavo::Red, disc), Picture::Region(pavo::Blue, square)));
 }

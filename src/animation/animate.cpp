@@ -9,7 +9,6 @@
 
 namespace animation {
 
-
 namespace detail {
 
 bool frameGoesOn(const pavo::Window& w) {
@@ -25,7 +24,7 @@ bool frameGoesOn(const pavo::Window& w) {
     }
 }
 
-} // namespace detail
+}  // namespace detail
 
 Time frameTime(std::uint32_t start, std::uint32_t now) {
     const std::uint32_t elapsed = now - start;  // modulo 2^32
@@ -38,9 +37,8 @@ void spaceCloseEx(const pavo::Window& w, const std::function<void()>& next) {
 
 void animate(const std::string& title, const Animation& anim) {
     pavo::runGraphics([&] {
-        pavo::Window w = pavo::openWindowEx(title, pavo::Point{0, 0},
-                                            std::pair{geo::xWin, geo::yWin},
-                                            pavo::drawBufferedGraphic);
+        pavo::Window w = pavo::openWindowEx(
+            title, pavo::Point{0, 0}, std::pair{geo::xWin, geo::yWin}, pavo::drawBufferedGraphic);
         const std::uint32_t start = pavo::timeGetTime();
         // The frames as a loop: each is the clock reading, the stored graphic
         // and the event step, the next frame run only when the step says so
@@ -56,4 +54,4 @@ void animateB(const std::string& title, const Behavior<geo::Picture>& b) {
     animate(title, [&b](Time t) { return picToGraphic(b(t)); });
 }
 
-} // namespace animation
+}  // namespace animation

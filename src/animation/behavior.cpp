@@ -8,4 +8,4 @@ void failCompareBehaviors() { pavo::fail("Can't compare behaviors."); }
 
 void failShowBehavior() { pavo::fail("<< Behavior >>"); }
 
-} // namespace animation::detail
+}  // namespace animation::detail

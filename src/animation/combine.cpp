@@ -24,7 +24,7 @@ const std::string& turnRegionFailure() {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 geo::InchPoint rotate(float theta, geo::InchPoint pt) {
     const float s = ::sinf(theta);
@@ -78,7 +78,8 @@ geo::Picture TurnOps<geo::Picture>::turn(float theta, const geo::Picture& pic) {
     auto visit = [theta](const geo::Picture& p, NoContext, Fold& fold) {
         switch (p.kind()) {
         case geo::Picture::Kind::Region:
-            fold.give(geo::Picture::Region(p.color(), TurnOps<geo::Region>::turn(theta, p.region())));
+            fold.give(
+                geo::Picture::Region(p.color(), TurnOps<geo::Region>::turn(theta, p.region())));
             return;
         case geo::Picture::Kind::Over: fold.join(0, p.upper(), {}, p.lower(), {}); return;
         case geo::Picture::Kind::EmptyPic: break;
@@ -117,4 +118,4 @@ PictureAnimation overManyA(std::vector<PictureAnimation> as) {
     };
 }
 
-} // namespace animation
+}  // namespace animation

@@ -36,11 +36,14 @@ Behavior<Region> revolvingRegionB() {
 
 // The point behaviour (bx, by).
 Behavior<InchPoint> pointB(Float bx, Float by) {
-    return lift2([](float px, float py) { return InchPoint{px, py}; }, std::move(bx),
-                 std::move(by));
+    return lift2(
+        [](float px, float py) {
+            return InchPoint{px, py};
+        },
+        std::move(bx), std::move(by));
 }
 
-} // namespace
+}  // namespace
 
 // ---- plain functions of time ---------------------------------------------------
 
@@ -103,9 +106,9 @@ const std::vector<Picture>& snapshotFramesValue() {
                     return Region::Translate({2.0f * cx, third5 * cy},
                                              Region::Scale({third2, third2}, std::move(r)));
                 };
-                fs.push_back(Picture::Over(
-                    Picture::Region(pavo::Red, place(Region::Shape(rubberBall(t)))),
-                    Picture::Region(pavo::Blue, place(revolvingBall(t)))));
+                fs.push_back(
+                    Picture::Over(Picture::Region(pavo::Red, place(Region::Shape(rubberBall(t)))),
+                                  Picture::Region(pavo::Blue, place(revolvingBall(t)))));
             }
         }
         return fs;
@@ -152,7 +155,7 @@ const Picture& wbgValue() {
     return p;
 }
 
-} // namespace detail
+}  // namespace detail
 
 Behavior<Picture> kaleido(int n, const VertexFunction& f) {
     std::vector<float> angles;
@@ -220,8 +223,6 @@ void main8() {
     animateB("kaleido2", kaleido2);
 }
 
-void main8book(Time t) {
-    geo::draw("Kaleidoscope Snapshots", Picture::Over(kaleido1(t), wbg));
-}
+void main8book(Time t) { geo::draw("Kaleidoscope Snapshots", Picture::Over(kaleido1(t), wbg)); }
 
-} // namespace animation
+}  // namespace animation

@@ -21,7 +21,7 @@ struct RegionPainter {
     }
 };
 
-} // namespace
+}  // namespace
 
 pavo::Graphic regionToGraphic(geo::Region r) {
     return pavo::Graphic::of(RegionPainter{std::move(r), std::nullopt});
@@ -48,4 +48,4 @@ pavo::Graphic picToGraphic(const geo::Picture& picture) {
     return Fold::run(picture, NoContext{}, visit, over);
 }
 
-} // namespace animation
+}  // namespace animation

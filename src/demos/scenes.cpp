@@ -19,9 +19,8 @@ const ColorB& makeColor1() {
 const ColorB& makeColor1r() {
     // The behaviour handed over to at the second press is color1r itself,
     // with its own cache, started afresh on the input after that press.
-    static const ColorB b = fixB<Color>([](const ColorB& color1r) {
-        return untilB(red, lbp >> untilB(blue, lbp >> color1r));
-    });
+    static const ColorB b = fixB<Color>(
+        [](const ColorB& color1r) { return untilB(red, lbp >> untilB(blue, lbp >> color1r)); });
     return b;
 }
 
@@ -84,9 +83,8 @@ const ColorB& makeColor4() {
     // The snapshot asks color4 for its stream on the very input it is being
     // computed on; the switch's cache hands back the stream under
     // construction, so every sample is computed once.
-    static const ColorB b = fixB<Color>([](const ColorB& color4) {
-        return switchB(white, snapshot(key, color4) >>= pickOrKeep);
-    });
+    static const ColorB b = fixB<Color>(
+        [](const ColorB& color4) { return switchB(white, snapshot(key, color4) >>= pickOrKeep); });
     return b;
 }
 
@@ -118,7 +116,8 @@ const PictureB& makePulse1() {
 }
 
 const RegionB& makeCirc() {
-    static const RegionB r = translate({sarn::cos(sarn::time), sarn::sin(sarn::time)}, ell(0.2f, 0.2f));
+    static const RegionB r =
+        translate({sarn::cos(sarn::time), sarn::sin(sarn::time)}, ell(0.2f, 0.2f));
     return r;
 }
 
@@ -256,8 +255,8 @@ const std::vector<Color>& makeStream1() {
 }
 
 const Behavior<std::int64_t>& makeCounter() {
-    static const Behavior<std::int64_t> b =
-        stepAccum(std::int64_t{0}, lbp >> [](std::int64_t n) { return n + 1; });
+    static const Behavior<std::int64_t> b = stepAccum(
+        std::int64_t{0}, lbp >> [](std::int64_t n) { return n + 1; });
     return b;
 }
 

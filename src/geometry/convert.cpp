@@ -38,7 +38,8 @@ pavo::GRegion shapeAt(const Frame& f, const Shape& s) {
         return pavo::createEllipse(f.map(-rx, -ry), f.map(rx, ry));
     }
     case Shape::Kind::RtTriangle:
-        return pavo::createPolygon({f.map(0.0f, 0.0f), f.map(s.xSide(), 0.0f), f.map(0.0f, s.ySide())});
+        return pavo::createPolygon(
+            {f.map(0.0f, 0.0f), f.map(s.xSide(), 0.0f), f.map(0.0f, s.ySide())});
     case Shape::Kind::Polygon: {
         const auto& vs = s.vertices();
         std::vector<pavo::Point> ps;
@@ -74,8 +75,9 @@ pavo::GRegion regionAt(const Frame& frame, const Region& region) {
         }
         case Region::Kind::Scale: {
             const FloatPair uv = r.factors();
-            fold.instead(r.region(),
-                         Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}});
+            fold.instead(
+                r.region(),
+                Frame{f.offset, {f.factors.first * uv.first, f.factors.second * uv.second}});
             return;
         }
         case Region::Kind::Complement:
@@ -116,7 +118,7 @@ struct LazyRegionGraphic {
     }
 };
 
-} // namespace
+}  // namespace
 
 const Region& detail::windowRectRegion() {
     static const Region r = Region::Shape(Shape::Rectangle(pixelToInch(xWin), pixelToInch(yWin)));
@@ -131,10 +133,13 @@ pavo::GRegion shapeToGRegion(FloatPair offset, FloatPair factors, const Shape& s
     return shapeAt(Frame{offset, factors}, s);
 }
 
-pavo::GRegion regionToGRegion(const Region& r) { return regionAt(Frame{{0.0f, 0.0f}, {1.0f, 1.0f}}, r); }
+pavo::GRegion regionToGRegion(const Region& r) {
+    return regionAt(Frame{{0.0f, 0.0f}, {1.0f, 1.0f}}, r);
+}
 
 void drawRegionInWindow(const pavo::Window& w, pavo::Color c, const Region& r) {
-    pavo::drawInWindow(w, pavo::withColor(c, pavo::Graphic::of(LazyRegionGraphic{r, std::nullopt})));
+    pavo::drawInWindow(w,
+                       pavo::withColor(c, pavo::Graphic::of(LazyRegionGraphic{r, std::nullopt})));
 }
 
 void drawPic(const pavo::Window& w, const Picture& picture) {
@@ -158,4 +163,4 @@ void draw(const std::string& title, const Picture& p) {
     });
 }
 
-} // namespace geo
+}  // namespace geo

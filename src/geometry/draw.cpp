@@ -38,14 +38,16 @@ namespace {
 std::int64_t satAdd(std::int64_t a, std::int64_t b) {
     std::int64_t r;
     if (__builtin_add_overflow(a, b, &r))
-        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+        return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
     return r;
 }
 
 std::int64_t satSub(std::int64_t a, std::int64_t b) {
     std::int64_t r;
     if (__builtin_sub_overflow(a, b, &r))
-        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+        return b < 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
     return r;
 }
 
@@ -61,7 +63,8 @@ pavo::Graphic buildShapeGraphic(const Shape& s) {
         return pavo::ellipse(trans({-rx, -ry}), trans({rx, ry}));
     }
     case Shape::Kind::RtTriangle:
-        return pavo::polygon(detail::transAll({{0.0f, 0.0f}, {s.xSide(), 0.0f}, {0.0f, s.ySide()}}));
+        return pavo::polygon(
+            detail::transAll({{0.0f, 0.0f}, {s.xSide(), 0.0f}, {0.0f, s.ySide()}}));
     case Shape::Kind::Polygon: return pavo::polygon(detail::transAll(s.vertices()));
     }
     return pavo::polygon({});
@@ -78,7 +81,7 @@ struct LazyShapeGraphic {
     }
 };
 
-} // namespace
+}  // namespace
 
 pavo::Point trans(InchPoint p) {
     return pavo::Point{satAdd(detail::xWinHalf, inchToPixel(p.first)),
@@ -102,6 +105,8 @@ void spaceClose(const pavo::Window& w) {
     }
 }
 
-pavo::Graphic shapeToGraphic(const Shape& s) { return pavo::Graphic::of(LazyShapeGraphic{s, std::nullopt}); }
+pavo::Graphic shapeToGraphic(const Shape& s) {
+    return pavo::Graphic::of(LazyShapeGraphic{s, std::nullopt});
+}
 
-} // namespace geo
+}  // namespace geo

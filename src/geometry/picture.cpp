@@ -22,7 +22,6 @@ struct Picture::Node {
     Picture lower;
 };
 
-
 namespace {
 
 using Node = Picture::Node;
@@ -31,21 +30,25 @@ using Node = Picture::Node;
     throw std::logic_error(std::string("geo::Picture: no field ") + what + " in this kind");
 }
 
-} // namespace
+}  // namespace
 
-Picture::Node::~Node() { pavo::detail::releaseChildren(std::move(upper.node_), std::move(lower.node_)); }
+Picture::Node::~Node() {
+    pavo::detail::releaseChildren(std::move(upper.node_), std::move(lower.node_));
+}
 
 Picture Picture::Region(pavo::Color c, geo::Region r) {
-    return Picture(std::make_shared<const Node>(Kind::Region, c, std::move(r), Picture(), Picture()));
+    return Picture(
+        std::make_shared<const Node>(Kind::Region, c, std::move(r), Picture(), Picture()));
 }
 
 Picture Picture::Over(Picture upper, Picture lower) {
-    return Picture(std::make_shared<const Node>(Kind::Over, pavo::Black, geo::Region::Empty(), std::move(upper), std::move(lower)));
+    return Picture(std::make_shared<const Node>(Kind::Over, pavo::Black, geo::Region::Empty(),
+                                                std::move(upper), std::move(lower)));
 }
 
 Picture Picture::EmptyPic() {
-    static const Picture empty(
-        std::make_shared<const Node>(Kind::EmptyPic, pavo::Black, geo::Region::Empty(), Picture(), Picture()));
+    static const Picture empty(std::make_shared<const Node>(
+        Kind::EmptyPic, pavo::Black, geo::Region::Empty(), Picture(), Picture()));
     return empty;
 }
 
@@ -76,10 +79,12 @@ void showsPrec(std::string& out, int d, const Picture& picture) {
     pavo::detail::showTree(out, d, picture, [&out](const Picture& p, int d, Steps& w) {
         switch (p.kind()) {
         case Picture::Kind::Region: pavo::showCon(out, d, "Region", p.color(), p.region()); return;
-        case Picture::Kind::Over: pavo::detail::showInfixSteps(out, w, d, 9, " `Over` ", p.upper(), p.lower()); return;
+        case Picture::Kind::Over:
+            pavo::detail::showInfixSteps(out, w, d, 9, " `Over` ", p.upper(), p.lower());
+            return;
         case Picture::Kind::EmptyPic: out += "EmptyPic"; return;
         }
     });
 }
 
-} // namespace geo
+}  // namespace geo

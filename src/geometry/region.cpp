@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "sarn/graphics/Show.h"
 #include "sarn/graphics/detail/show_tree.h"
 #include "sarn/graphics/detail/teardown.h"
 #include "sarn/graphics/detail/worklist.h"
-#include "sarn/graphics/Show.h"
 
 namespace geo {
 
@@ -23,7 +23,6 @@ struct Region::Node {
     Region b;  // the second operand
 };
 
-
 namespace {
 
 using Node = Region::Node;
@@ -34,7 +33,7 @@ std::shared_ptr<const Node> make(Node n) { return std::make_shared<const Node>(s
     throw std::logic_error(std::string("geo::Region: no field ") + what + " in this kind");
 }
 
-} // namespace
+}  // namespace
 
 Region Region::Shape(geo::Shape s) {
     Node n(Kind::Shape);
@@ -69,11 +68,15 @@ Region Region::combine(Kind k, Region r1, Region r2) {
     return Region(make(std::move(n)));
 }
 
-Region Region::Union(Region r1, Region r2) { return combine(Kind::Union, std::move(r1), std::move(r2)); }
+Region Region::Union(Region r1, Region r2) {
+    return combine(Kind::Union, std::move(r1), std::move(r2));
+}
 Region Region::Intersect(Region r1, Region r2) {
     return combine(Kind::Intersect, std::move(r1), std::move(r2));
 }
-Region Region::Xor(Region r1, Region r2) { return combine(Kind::Xor, std::move(r1), std::move(r2)); }
+Region Region::Xor(Region r1, Region r2) {
+    return combine(Kind::Xor, std::move(r1), std::move(r2));
+}
 
 Region Region::Empty() {
     static const Region empty(make(Node(Kind::Empty)));
@@ -125,13 +128,15 @@ const Region& Region::region() const {
 
 const Region& Region::left() const {
     const Node& n = node();
-    if (n.kind != Kind::Union && n.kind != Kind::Intersect && n.kind != Kind::Xor) wrongField("left");
+    if (n.kind != Kind::Union && n.kind != Kind::Intersect && n.kind != Kind::Xor)
+        wrongField("left");
     return n.a;
 }
 
 const Region& Region::right() const {
     const Node& n = node();
-    if (n.kind != Kind::Union && n.kind != Kind::Intersect && n.kind != Kind::Xor) wrongField("right");
+    if (n.kind != Kind::Union && n.kind != Kind::Intersect && n.kind != Kind::Xor)
+        wrongField("right");
     return n.b;
 }
 
@@ -158,7 +163,7 @@ bool insidePolygon(const std::vector<InchPoint>& vs, InchPoint p) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool containsS(const Shape& s, InchPoint p) {
     const float x = p.first, y = p.second;
@@ -194,7 +199,7 @@ struct ContainsStep {
     InchPoint p;
 };
 
-} // namespace
+}  // namespace
 
 bool containsR(const Region& region, InchPoint point) {
     using Step = ContainsStep;
@@ -278,15 +283,22 @@ void showsPrec(std::string& out, int d, const Region& region) {
         case Region::Kind::Complement: {
             const bool paren = d >= 11;
             out += paren ? "(Complement " : "Complement ";
-            w.then(pavo::detail::shownAt(11, r.region()), pavo::detail::written<Region>(paren ? ")" : ""));
+            w.then(pavo::detail::shownAt(11, r.region()),
+                   pavo::detail::written<Region>(paren ? ")" : ""));
             return;
         }
-        case Region::Kind::Union: pavo::detail::showInfixSteps(out, w, d, 5, " `Union` ", r.left(), r.right()); return;
-        case Region::Kind::Intersect: pavo::detail::showInfixSteps(out, w, d, 6, " `Intersect` ", r.left(), r.right()); return;
-        case Region::Kind::Xor: pavo::detail::showInfixSteps(out, w, d, 9, " `Xor` ", r.left(), r.right()); return;
+        case Region::Kind::Union:
+            pavo::detail::showInfixSteps(out, w, d, 5, " `Union` ", r.left(), r.right());
+            return;
+        case Region::Kind::Intersect:
+            pavo::detail::showInfixSteps(out, w, d, 6, " `Intersect` ", r.left(), r.right());
+            return;
+        case Region::Kind::Xor:
+            pavo::detail::showInfixSteps(out, w, d, 9, " `Xor` ", r.left(), r.right());
+            return;
         case Region::Kind::Empty: out += "Empty"; return;
         }
     });
 }
 
-} // namespace geo
+}  // namespace geo

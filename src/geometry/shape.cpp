@@ -77,7 +77,7 @@ float fanArea(const std::vector<InchPoint>& v) {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-} // namespace
+}  // namespace
 
 float area(const Shape& s) {
     switch (s.kind()) {
@@ -98,7 +98,9 @@ void showsPrec(std::string& out, int d, const Shape& s) {
     switch (s.kind()) {
     case Shape::Kind::Rectangle: pavo::showCon(out, d, "Rectangle", s.first(), s.second()); return;
     case Shape::Kind::Ellipse: pavo::showCon(out, d, "Ellipse", s.first(), s.second()); return;
-    case Shape::Kind::RtTriangle: pavo::showCon(out, d, "RtTriangle", s.first(), s.second()); return;
+    case Shape::Kind::RtTriangle:
+        pavo::showCon(out, d, "RtTriangle", s.first(), s.second());
+        return;
     case Shape::Kind::Polygon:
         pavo::showParen(out, d >= 11, [&] {
             out += "Polygon ";
@@ -108,4 +110,4 @@ void showsPrec(std::string& out, int d, const Shape& s) {
     }
 }
 
-} // namespace geo
+}  // namespace geo

@@ -1,10 +1,10 @@
 #include "sarn/graphics/ColorOps.h"
 
+#include <locale.h>
+#include <wctype.h>
 #include <array>
 #include <clocale>
 #include <cwctype>
-#include <locale.h>
-#include <wctype.h>
 
 #include "sarn/graphics/Fail.h"
 #include "sarn/graphics/Show.h"
@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 8> kNames = {"Black", "Blue",    "Green",
 
 std::int64_t pos(Color c) { return static_cast<std::int64_t>(c); }
 
-} // namespace
+}  // namespace
 
 void showsPrec(std::string& out, int, Ordering o) {
     out += o == Ordering::LT ? "LT" : o == Ordering::EQ ? "EQ" : "GT";
@@ -116,12 +116,11 @@ Decoded decode(std::string_view s) {
         const char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | bits(1);
         if (c >= 0x80) return {c, 2};
     } else if ((b0 & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-        const char32_t c =
-            (static_cast<char32_t>(b0 & 0x0F) << 12) | (bits(1) << 6) | bits(2);
+        const char32_t c = (static_cast<char32_t>(b0 & 0x0F) << 12) | (bits(1) << 6) | bits(2);
         if (c >= 0x800) return {c, 3};
     } else if ((b0 & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
-        const char32_t c = (static_cast<char32_t>(b0 & 0x07) << 18) | (bits(1) << 12) |
-                           (bits(2) << 6) | bits(3);
+        const char32_t c =
+            (static_cast<char32_t>(b0 & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
         if (c >= 0x10000 && c <= 0x10FFFF) return {c, 4};
     }
     return {b0, 1};
@@ -149,8 +148,7 @@ bool continuesIdent(char32_t c) {
     if (c < 0x80)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '_' || c == '\'';
-    if (locale_t loc = unicodeLocale())
-        return iswalnum_l(static_cast<wint_t>(c), loc) != 0;
+    if (locale_t loc = unicodeLocale()) return iswalnum_l(static_cast<wint_t>(c), loc) != 0;
     // Without a classification every code point past Latin-1's symbols counts
     // as a letter: colour names are ASCII, and erring this way only means a
     // name glued to an unusual symbol reads as nothing.
@@ -231,7 +229,7 @@ std::optional<std::pair<std::vector<Color>, std::string_view>> readBracketed(std
     }
 }
 
-} // namespace
+}  // namespace
 
 template <>
 std::optional<std::pair<Color, std::string_view>> readsPrec<Color>(int, std::string_view s) {
@@ -267,4 +265,4 @@ std::optional<std::pair<std::vector<Color>, std::string_view>> readList<Color>(s
     return list;
 }
 
-} // namespace pavo
+}  // namespace pavo

@@ -17,7 +17,7 @@ struct Overload : Fs... {
 template <class... Fs>
 Overload(Fs...) -> Overload<Fs...>;
 
-} // namespace
+}  // namespace
 
 char32_t char_(const Event& e) {
     if (const Key* k = e.getIf<Key>()) return k->ch;
@@ -59,4 +59,4 @@ void showsPrec(std::string& out, int d, const Event& e) {
     });
 }
 
-} // namespace pavo
+}  // namespace pavo

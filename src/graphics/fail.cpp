@@ -28,7 +28,7 @@ namespace {
     dieWith("terminated");
 }
 
-} // namespace
+}  // namespace
 
 void fail(std::string message) { throw Failure(std::move(message)); }
 
@@ -56,4 +56,4 @@ int runMain(int (*body)()) {
     }
 }
 
-} // namespace pavo
+}  // namespace pavo

@@ -32,7 +32,7 @@ void recTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsize
     put("glTexImage2D", target, level, internal, w, h, border, format, type);
 }
 
-} // namespace
+}  // namespace
 
 std::string toString(const GlCall& c) {
     std::ostringstream s;
@@ -79,4 +79,4 @@ std::vector<std::vector<double>> GlRecording::vertices() const {
     return vs;
 }
 
-} // namespace pavo
+}  // namespace pavo

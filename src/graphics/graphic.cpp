@@ -1,9 +1,9 @@
 #include "sarn/graphics/Graphic.h"
 
 #include "graphics/detail/gl.h"
+#include "sarn/graphics/Fail.h"
 #include "sarn/graphics/detail/teardown.h"
 #include "sarn/graphics/detail/worklist.h"
-#include "sarn/graphics/Fail.h"
 
 namespace pavo {
 
@@ -45,7 +45,7 @@ void runFrom(const Graphic::Node* first) {
         if (const Composite* part = n->composite())
             part->expand(s);
         else
-            n->run(); // a leaf; a leaf that runs other graphics starts a run of its own
+            n->run();  // a leaf; a leaf that runs other graphics starts a run of its own
     });
 }
 
@@ -78,16 +78,16 @@ struct Fold final : Composite {
     }
     void expand(RunSteps& s) const override {
         if (gs.empty()) fail("overGraphics: empty list");
-        for (const Graphic& g : gs) s.push(g.node()); // the first pushed runs last
+        for (const Graphic& g : gs) s.push(g.node());  // the first pushed runs last
     }
     std::vector<Graphic> gs;
 };
 
-} // namespace
+}  // namespace
 
 void Composite::run() const { runFrom(this); }
 
-} // namespace detail
+}  // namespace detail
 
 void Graphic::run() const { detail::runFrom(node_.get()); }
 
@@ -117,4 +117,4 @@ Graphic overGraphics(std::vector<Graphic> gs) {
     return Graphic(std::make_shared<const detail::Fold>(std::move(gs)));
 }
 
-} // namespace pavo
+}  // namespace pavo

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <optional>
 
-#include "sarn/graphics/Primitives.h"
-#include "sarn/graphics/Show.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/primitives.h"
+#include "sarn/graphics/Primitives.h"
+#include "sarn/graphics/Show.h"
 
 namespace pavo {
 
@@ -49,9 +49,9 @@ GRegion createRectangle(Point p1, Point p2) {
             return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) +
                                              static_cast<std::uint64_t>(b));
         };
-        return std::tuple<float, float, float, float>(
-            static_cast<float>(x), static_cast<float>(y), static_cast<float>(add(x, w)),
-            static_cast<float>(add(y, h)));
+        return std::tuple<float, float, float, float>(static_cast<float>(x), static_cast<float>(y),
+                                                      static_cast<float>(add(x, w)),
+                                                      static_cast<float>(add(y, h)));
     };
     struct Quad {
         decltype(corners) make;
@@ -66,15 +66,13 @@ GRegion createRectangle(Point p1, Point p2) {
             gl.Vertex3f(x0, y1, 0.0f);
         }
     };
-    Atom atom(
-        Atom::Pos, Atom::LabelFn([corners] { return "R" + show(corners()); }),
-        Graphic::of(Quad{corners, std::nullopt}));
+    Atom atom(Atom::Pos, Atom::LabelFn([corners] { return "R" + show(corners()); }),
+              Graphic::of(Quad{corners, std::nullopt}));
     return {{atom}};
 }
 
 GRegion createEllipse(Point p1, Point p2) {
-    Atom atom(Atom::Pos,
-              Atom::LabelFn([p1, p2] { return "E" + show(detail::pixelBox(p1, p2)); }),
+    Atom atom(Atom::Pos, Atom::LabelFn([p1, p2] { return "E" + show(detail::pixelBox(p1, p2)); }),
               ellipse(p1, p2));
     return {{atom}};
 }
@@ -178,7 +176,8 @@ struct Painter {
             splits.reserve(region.size());
             for (const Conjunction& c : region) {
                 Split s;
-                for (const Atom& a : c) (a.sign() == Atom::Pos ? s.pos : s.neg).push_back(a.action());
+                for (const Atom& a : c)
+                    (a.sign() == Atom::Pos ? s.pos : s.neg).push_back(a.action());
                 s.n = static_cast<GLint>(s.pos.size());
                 splits.push_back(std::move(s));
             }
@@ -211,8 +210,8 @@ struct Painter {
     }
 };
 
-} // namespace
+}  // namespace
 
 Graphic drawRegion(GRegion r) { return Graphic::of(Painter{std::move(r), std::nullopt}); }
 
-} // namespace pavo
+}  // namespace pavo

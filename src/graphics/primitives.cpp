@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "sarn/graphics/Fail.h"
 #include "graphics/detail/font8x16.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/primitives.h"
+#include "sarn/graphics/Fail.h"
 
 namespace pavo {
 
@@ -43,7 +43,7 @@ std::int64_t truncToInt(float v) {
     return static_cast<std::int64_t>(v);
 }
 
-} // namespace
+}  // namespace
 
 IntBox pixelBox(Point p1, Point p2) {
     return {std::min(p1.x, p2.x), std::min(p1.y, p2.y), wrapAbs(wrapSub(p1.x, p2.x)),
@@ -152,7 +152,7 @@ std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t bud
     return samples;
 }
 
-} // namespace detail
+}  // namespace detail
 
 namespace {
 
@@ -250,7 +250,7 @@ Graphic pointPrimitive(GLenum mode, std::vector<Point> ps, const char* name) {
     return Graphic::of(Prim{mode, std::move(ps), name, std::nullopt});
 }
 
-} // namespace
+}  // namespace
 
 Graphic ellipse(Point p1, Point p2) {
     return Graphic::of(CentredCurve{p1, p2, GL_POLYGON, false, 0.0f, 0.0f, std::nullopt});
@@ -324,7 +324,7 @@ struct TextureOn {
     TextureOn& operator=(const TextureOn&) = delete;
 };
 
-} // namespace
+}  // namespace
 
 Graphic text(Point p, std::string s) {
     return Graphic::of([p, s = std::move(s)] {
@@ -368,4 +368,4 @@ Graphic text(Point p, std::string s) {
     });
 }
 
-} // namespace pavo
+}  // namespace pavo

@@ -83,7 +83,7 @@ const char* const kAsciiNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "
                                      "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                      "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
-} // namespace
+}  // namespace
 
 void showsPrec(std::string& out, int d, float x) { showFloating(out, d, x); }
 void showsPrec(std::string& out, int d, double x) { showFloating(out, d, x); }
@@ -108,4 +108,4 @@ void showsPrec(std::string& out, int, char32_t c) {
     out += '\'';
 }
 
-} // namespace pavo
+}  // namespace pavo

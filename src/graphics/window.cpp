@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "sarn/graphics/Fail.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/glfw2.h"
+#include "sarn/graphics/Fail.h"
 
 namespace pavo {
 
@@ -133,7 +133,7 @@ Point getButton(const Window& w, bool down) {
     }
 }
 
-} // namespace
+}  // namespace
 
 Window openWindowEx(const std::string& title, std::optional<Point>,
                     std::optional<std::pair<std::int64_t, std::int64_t>> size, RedrawMode) {
@@ -186,7 +186,7 @@ detail::Clock& clockInPlace() {
     static detail::Clock clock;  // empty: the GLFW clock
     return clock;
 }
-} // namespace
+}  // namespace
 
 detail::ScopedClock::ScopedClock(Clock clock) : previous_(std::move(clockInPlace())) {
     clockInPlace() = std::move(clock);
@@ -214,7 +214,9 @@ void drawInWindowNow(const Window& w, Graphic g) {
     updateWindowIfDirty(w);
 }
 
-void clearWindow(const Window& w) { setGraphic(w, Graphic::of([] {})); }
+void clearWindow(const Window& w) {
+    setGraphic(w, Graphic::of([] {}));
+}
 
 std::optional<Event> maybeGetWindowEvent(const Window& w) {
     for (;;) {
@@ -257,4 +259,4 @@ char32_t getKey(const Window& w) {
 Point getLBP(const Window& w) { return getButton(w, true); }
 Point getRBP(const Window& w) { return getButton(w, true); }
 
-} // namespace pavo
+}  // namespace pavo

@@ -69,7 +69,8 @@ CellBase* AnchoredProducer::make(bool& keep) {
 
 void AnchoredProducer::edges(std::vector<RcObj*>& out) const { inner_->edges(out); }
 
-void AnchoredProducer::anchor(CellBase* c, const std::vector<std::shared_ptr<const void>>& anchors) {
+void AnchoredProducer::anchor(CellBase* c,
+                              const std::vector<std::shared_ptr<const void>>& anchors) {
     // The open end of the stream: where its producer is.
     Ref<CellBase> end(c);
     std::int64_t idx = 0;

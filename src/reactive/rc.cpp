@@ -54,7 +54,8 @@ thread_local bool collecting = false;
 
 bool timeToLook(std::int64_t made) {
     const std::int64_t since = made - madeAtLook;
-    return since >= std::max(kFirstLook, lastSeen) || (lookWanted && since >= std::max(kSoonLook, lastSeen));
+    return since >= std::max(kFirstLook, lastSeen) ||
+           (lookWanted && since >= std::max(kSoonLook, lastSeen));
 }
 
 enum Colour : std::uint8_t { Black = 0, Gray = 1 };
@@ -73,7 +74,7 @@ void* RcObj::operator new(std::size_t size) {
     // life and their blocks reused.
     constexpr std::size_t kPerSlab = 256;
     const std::size_t bytes = c * kStep;
-    char* slab = static_cast<char*>(::operator new(bytes * kPerSlab));
+    char* slab = static_cast<char*>(::operator new(bytes* kPerSlab));
     for (std::size_t i = 1; i < kPerSlab; ++i) {
         FreeBlock* b = reinterpret_cast<FreeBlock*>(slab + i * bytes);
         b->next = head;

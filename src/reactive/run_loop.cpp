@@ -60,7 +60,8 @@ WindowUser sampleFeed(EventSource poll, RunClock clock) {
 }  // namespace detail
 
 WindowUser windowUser(const pavo::Window& w) {
-    return detail::sampleFeed([w] { return pavo::maybeGetWindowEvent(w); }, [] { return pavo::timeGetTime(); });
+    return detail::sampleFeed([w] { return pavo::maybeGetWindowEvent(w); },
+                              [] { return pavo::timeGetTime(); });
 }
 
 void reactimate(const std::string& title, const Behavior<pavo::Graphic>& b) {

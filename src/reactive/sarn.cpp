@@ -77,7 +77,8 @@ float nearestFloat(std::int64_t num, std::int64_t den) { return nearestOf<float>
 double nearestDouble(std::int64_t num, std::int64_t den) { return nearestOf<double>(num, den); }
 
 const Behavior<Time>& timeBehavior() {
-    static const Behavior<Time> b(node<Time>([](const InputStreams& i) { return i.times().head(); }));
+    static const Behavior<Time> b(
+        node<Time>([](const InputStreams& i) { return i.times().head(); }));
     return b;
 }
 
@@ -91,8 +92,8 @@ Event<R> actionEvent(F f) {
 }
 
 const Event<Unit>& sampleEvent() {
-    static const Event<Unit> e =
-        actionEvent<Unit>([](const Action& a) { return a ? Occ<Unit>() : Occ<Unit>(Lazy<Unit>(Unit{})); });
+    static const Event<Unit> e = actionEvent<Unit>(
+        [](const Action& a) { return a ? Occ<Unit>() : Occ<Unit>(Lazy<Unit>(Unit{})); });
     return e;
 }
 
@@ -127,7 +128,8 @@ const Event<char32_t>& keyEvent() {
 const Event<InchPoint>& mmEvent() {
     static const Event<InchPoint> e = actionEvent<InchPoint>([](const Action& a) -> Occ<InchPoint> {
         if (a)
-            if (const pavo::MouseMove* m = a->getIf<pavo::MouseMove>()) return Occ<InchPoint>(Lazy<InchPoint>(gPtToPt(m->pt)));
+            if (const pavo::MouseMove* m = a->getIf<pavo::MouseMove>())
+                return Occ<InchPoint>(Lazy<InchPoint>(gPtToPt(m->pt)));
         return Occ<InchPoint>();
     });
     return e;
@@ -166,15 +168,21 @@ struct ShapeRegion {
 };
 struct Ellipse {
     static constexpr bool safe = true;
-    geo::Region operator()(float a, float b) const { return geo::Region::Shape(geo::Shape::Ellipse(a, b)); }
+    geo::Region operator()(float a, float b) const {
+        return geo::Region::Shape(geo::Shape::Ellipse(a, b));
+    }
 };
 struct Rectangle {
     static constexpr bool safe = true;
-    geo::Region operator()(float a, float b) const { return geo::Region::Shape(geo::Shape::Rectangle(a, b)); }
+    geo::Region operator()(float a, float b) const {
+        return geo::Region::Shape(geo::Shape::Rectangle(a, b));
+    }
 };
 struct Translate {
     static constexpr bool safe = true;
-    geo::Region operator()(float x, float y, const geo::Region& g) const { return geo::Region::Translate({x, y}, g); }
+    geo::Region operator()(float x, float y, const geo::Region& g) const {
+        return geo::Region::Translate({x, y}, g);
+    }
 };
 struct Move {
     static constexpr bool safe = true;
@@ -184,25 +192,35 @@ struct Move {
 };
 struct Paint {
     static constexpr bool safe = true;
-    geo::Picture operator()(pavo::Color k, const geo::Region& g) const { return geo::Picture::Region(k, g); }
+    geo::Picture operator()(pavo::Color k, const geo::Region& g) const {
+        return geo::Picture::Region(k, g);
+    }
 };
 struct Over {
     static constexpr bool safe = true;
-    geo::Picture operator()(const geo::Picture& a, const geo::Picture& b) const { return geo::Picture::Over(a, b); }
+    geo::Picture operator()(const geo::Picture& a, const geo::Picture& b) const {
+        return geo::Picture::Over(a, b);
+    }
 };
 }  // namespace
 
 Behavior<geo::Region> shape(const Behavior<geo::Shape>& s) { return lift1(ShapeRegion{}, s); }
 
-Behavior<geo::Region> ell(const Behavior<float>& rx, const Behavior<float>& ry) { return lift2(Ellipse{}, rx, ry); }
+Behavior<geo::Region> ell(const Behavior<float>& rx, const Behavior<float>& ry) {
+    return lift2(Ellipse{}, rx, ry);
+}
 
-Behavior<geo::Region> rec(const Behavior<float>& w, const Behavior<float>& h) { return lift2(Rectangle{}, w, h); }
+Behavior<geo::Region> rec(const Behavior<float>& w, const Behavior<float>& h) {
+    return lift2(Rectangle{}, w, h);
+}
 
-Behavior<geo::Region> translate(const std::pair<Behavior<float>, Behavior<float>>& by, const Behavior<geo::Region>& r) {
+Behavior<geo::Region> translate(const std::pair<Behavior<float>, Behavior<float>>& by,
+                                const Behavior<geo::Region>& r) {
     return lift3(Translate{}, by.first, by.second, r);
 }
 
-Behavior<geo::Region> move(const Behavior<std::pair<float, float>>& v, const Behavior<geo::Region>& r) {
+Behavior<geo::Region> move(const Behavior<std::pair<float, float>>& v,
+                           const Behavior<geo::Region>& r) {
     return lift2(Move{}, v, r);
 }
 
@@ -221,9 +239,11 @@ Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
     return detail::mapB<bool>(detail::LogicOf<true>{}, a, b);
 }
 
-#define SARN_FLOAT_OP(R, op, F)                                                                        \
-    Behavior<R> operator op(const Behavior<float>& a, const Behavior<float>& b) { return lift2(F, a, b); } \
-    Behavior<R> operator op(const Behavior<float>& a, float b) { return lift2(F, a, constB(b)); }           \
+#define SARN_FLOAT_OP(R, op, F)                                                                   \
+    Behavior<R> operator op(const Behavior<float>& a, const Behavior<float>& b) {                 \
+        return lift2(F, a, b);                                                                    \
+    }                                                                                             \
+    Behavior<R> operator op(const Behavior<float>& a, float b) { return lift2(F, a, constB(b)); } \
     Behavior<R> operator op(float a, const Behavior<float>& b) { return lift2(F, constB(a), b); }
 SARN_FLOAT_OP(float, +, detail::Plus{})
 SARN_FLOAT_OP(float, *, detail::Times{})
@@ -237,7 +257,9 @@ Behavior<float> operator-(const Behavior<float>& a, const Behavior<float>& b) { 
 Behavior<float> operator-(const Behavior<float>& a, float b) { return a + (-constB(b)); }
 Behavior<float> operator-(float a, const Behavior<float>& b) { return constB(a) + (-b); }
 
-Behavior<float> integral(const Behavior<float>& b) { return genIntegral(0.0f, detail::AddF{}, detail::ScaleF{}, b); }
+Behavior<float> integral(const Behavior<float>& b) {
+    return genIntegral(0.0f, detail::AddF{}, detail::ScaleF{}, b);
+}
 
 Behavior<std::pair<float, float>> vecIntegral(const Behavior<std::pair<float, float>>& b) {
     return genIntegral(std::pair<float, float>(0.0f, 0.0f), detail::AddV{}, detail::ScaleV{}, b);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "describe.h"
 #include "sarn/animation/Animation.h"
 #include "sarn/graphics/Fail.h"
 #include "sarn/graphics/Show.h"
-#include "describe.h"
 #include "support/child.h"
 
 namespace animation {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sarn/animation/Animation.h"
 #include "describe.h"
+#include "sarn/animation/Animation.h"
 #include "sarn/graphics/Fail.h"
 #include "sarn/graphics/Show.h"
 #include "support/child.h"
@@ -13,11 +13,11 @@
 namespace animation {
 namespace {
 
+using animtest::describe;
 using geo::InchPoint;
 using geo::Picture;
 using geo::Region;
 using geo::Shape;
-using animtest::describe;
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -115,8 +115,8 @@ TEST(Turn, PolygonsRegionsPictures) {
     Shape tri = Shape::Polygon({{1, 0}, {0, 1}, {0, 0}});
     Shape t = turn(halfPi, tri);
     ASSERT_EQ(t.kind(), Shape::Kind::Polygon);
-    EXPECT_EQ(t.vertices(), (std::vector<InchPoint>{rotate(halfPi, {1, 0}),
-                                                    rotate(halfPi, {0, 1}), rotate(halfPi, {0, 0})}));
+    EXPECT_EQ(t.vertices(), (std::vector<InchPoint>{rotate(halfPi, {1, 0}), rotate(halfPi, {0, 1}),
+                                                    rotate(halfPi, {0, 0})}));
     EXPECT_TRUE(turn(2.0f, Shape::Polygon({})).vertices().empty());
     // Two turns round twice; they are not one turn by the sum.
     Shape twice = turn(0.3f, turn(0.4f, tri));
@@ -125,10 +125,12 @@ TEST(Turn, PolygonsRegionsPictures) {
     Region r = turn(halfPi, Region::Shape(tri));
     EXPECT_EQ(pavo::show(r), "Shape (" + pavo::show(t) + ")");
 
-    Picture pic = Picture::Over(Picture::Region(pavo::Cyan, Region::Shape(tri)), Picture::EmptyPic());
+    Picture pic =
+        Picture::Over(Picture::Region(pavo::Cyan, Region::Shape(tri)), Picture::EmptyPic());
     Picture tp = turn(halfPi, pic);
     EXPECT_EQ(describe(tp), "Over (Region Cyan (" + pavo::show(r) + ")) (EmptyPic)");
-    for (float th : {0.0f, 1.0f, -3.0f}) EXPECT_EQ(describe(turn(th, Picture::EmptyPic())), "EmptyPic");
+    for (float th : {0.0f, 1.0f, -3.0f})
+        EXPECT_EQ(describe(turn(th, Picture::EmptyPic())), "EmptyPic");
 }
 
 TEST(Turn, BehaviourByAFixedAngle) {
@@ -163,16 +165,17 @@ TEST(Turn, FailureMessages) {
     std::vector<Case> cases = {
         {"rectangle's kind", [] { (void)turn(1.0f, Shape::Rectangle(1, 1)).kind(); }},
         {"ellipse shown", [] { std::puts(pavo::show(turn(1.0f, Shape::Ellipse(1, 1))).c_str()); }},
-        {"triangle in a region", [] {
-             std::puts(pavo::show(turn(1.0f, Region::Shape(Shape::RtTriangle(1, 1)))).c_str());
-         }},
-        {"translated region in a picture", [] {
-             Picture tp = turn(1.0f, Picture::Region(pavo::Red, Region::Translate(
-                                                                     {1, 0}, Region::Empty())));
+        {"triangle in a region",
+         [] { std::puts(pavo::show(turn(1.0f, Region::Shape(Shape::RtTriangle(1, 1)))).c_str()); }},
+        {"translated region in a picture",
+         [] {
+             Picture tp =
+                 turn(1.0f, Picture::Region(pavo::Red, Region::Translate({1, 0}, Region::Empty())));
              (void)tp.region().kind();
          }},
         {"turned twice", [] { (void)turn(1.0f, turn(1.0f, Region::Empty())).kind(); }},
-        {"behaviour sampled", [] {
+        {"behaviour sampled",
+         [] {
              // The region is a Shape; its shape is the one that fails.
              Region r = turn(1.0f, shape(ell(1, 1)))(0.0f);
              if (r.kind() != Region::Kind::Shape) std::_Exit(3);

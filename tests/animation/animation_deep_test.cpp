@@ -32,24 +32,20 @@ constexpr int kShallow = 1000;
 
 pavo::Graphic refPicToGraphic(const Picture& p) {
     switch (p.kind()) {
-        case Picture::Kind::Region:
-            return pavo::withColor(p.color(), regionToGraphic(p.region()));
-        case Picture::Kind::Over:
-            return pavo::overGraphic(refPicToGraphic(p.upper()), refPicToGraphic(p.lower()));
-        case Picture::Kind::EmptyPic:
-            break;
+    case Picture::Kind::Region: return pavo::withColor(p.color(), regionToGraphic(p.region()));
+    case Picture::Kind::Over:
+        return pavo::overGraphic(refPicToGraphic(p.upper()), refPicToGraphic(p.lower()));
+    case Picture::Kind::EmptyPic: break;
     }
     return pavo::emptyGraphic;
 }
 
 Picture refTurn(float theta, const Picture& p) {
     switch (p.kind()) {
-        case Picture::Kind::Region:
-            return Picture::Region(p.color(), turn(theta, p.region()));
-        case Picture::Kind::Over:
-            return Picture::Over(refTurn(theta, p.upper()), refTurn(theta, p.lower()));
-        case Picture::Kind::EmptyPic:
-            break;
+    case Picture::Kind::Region: return Picture::Region(p.color(), turn(theta, p.region()));
+    case Picture::Kind::Over:
+        return Picture::Over(refTurn(theta, p.upper()), refTurn(theta, p.lower()));
+    case Picture::Kind::EmptyPic: break;
     }
     return p;
 }
@@ -96,7 +92,7 @@ Picture deepPicture(bool upperDeep) {
     return p;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DeepPictureGraphics, ThousandLevelPicturesMakeTheCallsOfTheRecursiveDefinition) {
     std::mt19937 rng(9);
@@ -118,7 +114,8 @@ TEST(DeepPictureGraphics, DeepPicturesDrawInOrderAndFree) {
             for (int k = 0; k < kDeep; k += 100)
                 want.push_back(colourOf(upperDeep ? kDeep - 100 - k : k));
             EXPECT_TRUE(t.colours() == want) << upperDeep;
-            EXPECT_EQ(t.count("glClear"), kDeep - kDeep / 100 + 1) << upperDeep; // one per EmptyPic
+            EXPECT_EQ(t.count("glClear"), kDeep - kDeep / 100 + 1)
+                << upperDeep;  // one per EmptyPic
         }
         g = pavo::emptyGraphic;
     }
@@ -163,4 +160,4 @@ TEST(DeepPictureTurn, DeepPicturesTurnEveryRegion) {
     }
 }
 
-} // namespace animation
+}  // namespace animation

@@ -61,8 +61,12 @@ TEST(PicToGraphic, OverDrawsTheLowerPictureFirst) {
     EXPECT_EQ(callsOf(picToGraphic(Picture::Over(a, b))),
               concat({{colour(pavo::Blue)}, painted(disc), {colour(pavo::Red)}, painted(box)}));
     EXPECT_EQ(callsOf(picToGraphic(Picture::Over(a, Picture::Over(b, c)))),
-              concat({{colour(pavo::Green)}, painted(tri), {colour(pavo::Blue)}, painted(disc),
-                      {colour(pavo::Red)}, painted(box)}));
+              concat({{colour(pavo::Green)},
+                      painted(tri),
+                      {colour(pavo::Blue)},
+                      painted(disc),
+                      {colour(pavo::Red)},
+                      painted(box)}));
 }
 
 TEST(PicToGraphic, EmptyPicClearsWherePlaced) {
@@ -79,8 +83,8 @@ TEST(PicToGraphic, EmptyPicClearsWherePlaced) {
 
 TEST(PicToGraphic, BuildsWithoutDrawingAndReplaysTheSame) {
     pavo::GlRecording rec;
-    pavo::Graphic g = picToGraphic(overMany(std::vector{Picture::Region(pavo::Cyan, disc),
-                                                        Picture::Region(pavo::White, tri)}));
+    pavo::Graphic g = picToGraphic(overMany(
+        std::vector{Picture::Region(pavo::Cyan, disc), Picture::Region(pavo::White, tri)}));
     EXPECT_TRUE(rec.calls().empty());
     g.run();
     const std::vector<GlCall> first = rec.calls();

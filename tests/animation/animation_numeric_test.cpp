@@ -35,8 +35,8 @@ class NumericCase : public ::testing::TestWithParam<Case> {};
 TEST_P(NumericCase, Value) {
     const Case& c = GetParam();
     const float got = c.make()(c.t);
-    EXPECT_TRUE(same(got, c.want)) << c.name << " at " << c.t << ": got " << got << ", want "
-                                   << c.want;
+    EXPECT_TRUE(same(got, c.want))
+        << c.name << " at " << c.t << ": got " << got << ", want " << c.want;
 }
 
 // The library function at run time: constant folding may round differently
@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"log1p 0", [] { return log1p(time); }, 0.0f, 0.0f},
         Case{"log1p 1e-10 (no extra precision)", [] { return log1p(time); }, 1e-10f, 0.0f},
         Case{"log1pexp 0", [] { return log1pexp(time); }, 0.0f, ::logf(2.0f)},
-        Case{"log1mexp -1", [] { return log1mexp(time); }, -1.0f,
-             ::logf(1.0f + -::expf(-1.0f))},
+        Case{"log1mexp -1", [] { return log1mexp(time); }, -1.0f, ::logf(1.0f + -::expf(-1.0f))},
         Case{"log1mexp 0", [] { return log1mexp(time); }, 0.0f, -inf},
         Case{"sqrt", [] { return sqrt(time); }, 2.0f, rt(::sqrtf, 2.0f)},
         Case{"sin", [] { return sin(time); }, 1.0f, rt(::sinf, 1.0f)},
@@ -126,9 +125,13 @@ TEST(Numeric, BehavioursOfBehaviours) {
 }
 
 template <class B>
-concept Divides = requires(B b) { b / b; };
+concept Divides = requires(B b) {
+    b / b;
+};
 template <class B>
-concept Subtracts = requires(B b) { b - b; };
+concept Subtracts = requires(B b) {
+    b - b;
+};
 
 TEST(Numeric, OnlyTypesWithArithmetic) {
     static_assert(Num<float> && Fractional<float> && Floating<float>);

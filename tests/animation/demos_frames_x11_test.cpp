@@ -59,25 +59,30 @@ void expectFrame(void (*demo)(), std::uint32_t ms, const std::string& title,
 TEST(DemoFrames, ShapesRegionsAndPictures) {
     // t = 0.785: the rubber ball nearly a circle of 0.707 inch.
     expectFrame(main1, 785, "Animated Shape",
-                {{{300, 250}, kBlue}, {{360, 250}, kBlue}, {{300, 190}, kBlue},
-                 {{380, 250}, kBlack}, {{300, 170}, kBlack}});
+                {{{300, 250}, kBlue},
+                 {{360, 250}, kBlue},
+                 {{300, 190}, kBlue},
+                 {{380, 250}, kBlack},
+                 {{300, 170}, kBlack}});
     // t = 1.571: the ball a quarter turn on, right of the centre.
     expectFrame(main3, 1571, "Animated Region",
                 {{{400, 250}, kYellow}, {{300, 150}, kBlack}, {{300, 250}, kBlack}});
     // t = 0.1: the ball overlaps the top of the narrow ellipse, which covers it.
     expectFrame(main4, 100, "Animated Picture",
-                {{{300, 160}, kRed}, {{325, 150}, kYellow}, {{300, 300}, kRed},
-                 {{300, 250}, kRed}, {{450, 250}, kBlack}});
-    expectFrame(main5, 0, "Revolving Ball Behavior",
-                {{{300, 150}, kRed}, {{300, 250}, kBlack}});
+                {{{300, 160}, kRed},
+                 {{325, 150}, kYellow},
+                 {{300, 300}, kRed},
+                 {{300, 250}, kRed},
+                 {{450, 250}, kBlack}});
+    expectFrame(main5, 0, "Revolving Ball Behavior", {{{300, 150}, kRed}, {{300, 250}, kBlack}});
 }
 
 TEST(DemoFrames, FlashingBallStartsYellowAtTheTop) {
     sarntest::BackgroundChild demo = frozenDemo(main6);
     Image img;
-    ASSERT_TRUE(
-        waitForPicture("Flashing Ball", &img, [](const Image& i) { return i.at(300, 150) != kBlack; }))
-        << "no ball at (300, 150)";
+    ASSERT_TRUE(waitForPicture("Flashing Ball", &img, [](const Image& i) {
+        return i.at(300, 150) != kBlack;
+    })) << "no ball at (300, 150)";
     EXPECT_EQ(img.at(300, 150), kYellow);
     EXPECT_EQ(img.at(300, 250), kBlack) << "the centre";
     EXPECT_EQ(img.at(300, 125), kBlack) << "above the ball";
@@ -91,7 +96,7 @@ TEST(DemoFrames, EightBallsOnlyTheFirstYellow) {
     sarntest::BackgroundChild demo = frozenDemo(main7);
     Image img;
     ASSERT_TRUE(waitForPicture("Lots of Flashing Balls", &img,
-                     [](const Image& i) { return i.at(300, 150) != kBlack; }));
+                               [](const Image& i) { return i.at(300, 150) != kBlack; }));
     // Ball k stands k * 45 degrees clockwise from the top of the unit circle.
     EXPECT_EQ(img.at(300, 150), kYellow) << "ball 0";
     EXPECT_EQ(img.at(371, 179), kRed) << "ball 1";
@@ -141,7 +146,8 @@ TEST(DemoFrames, KaleidoscopesOneWindowAfterTheOther) {
     sarntest::BackgroundChild demo = frozenDemo(main8);
     const std::string one = "kaleido1 (close window for next demo)";
     Image img;
-    ASSERT_TRUE(waitForPicture(one, &img, [](const Image& i) { return colourCounts(i).size() > 3; }));
+    ASSERT_TRUE(
+        waitForPicture(one, &img, [](const Image& i) { return colourCounts(i).size() > 3; }));
     std::map<std::uint32_t, int> n = colourCounts(img);
     for (std::uint32_t c : {kBlue, kGreen, kCyan, kRed, kMagenta, kYellow})
         EXPECT_GT(n[c], 500) << std::hex << c;
@@ -151,8 +157,9 @@ TEST(DemoFrames, KaleidoscopesOneWindowAfterTheOther) {
 
     pressSpace(one);
     EXPECT_TRUE(waitGone(one));
-    ASSERT_TRUE(waitForPicture("kaleido2", &img, [](const Image& i) { return colourCounts(i).size() > 3; }))
-        << "no second window";
+    ASSERT_TRUE(waitForPicture("kaleido2", &img, [](const Image& i) {
+        return colourCounts(i).size() > 3;
+    })) << "no second window";
     n = colourCounts(img);
     for (std::uint32_t c : {kBlue, kGreen, kCyan, kRed, kMagenta, kYellow, kWhite})
         EXPECT_GT(n[c], 200) << std::hex << c;
@@ -163,5 +170,5 @@ TEST(DemoFrames, KaleidoscopesOneWindowAfterTheOther) {
     EXPECT_EQ(demo.finish(20), 0);
 }
 
-} // namespace
-} // namespace animation
+}  // namespace
+}  // namespace animation

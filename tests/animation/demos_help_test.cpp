@@ -55,4 +55,4 @@ TEST(DemoHelp, HelpTakesNoArgument) {
     }
 }
 
-} // namespace
+}  // namespace

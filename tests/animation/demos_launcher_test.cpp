@@ -13,9 +13,9 @@
 namespace {
 
 // The time-based demonstrations, listed first; the reactive scenes follow.
-const std::vector<std::string> kNames = {"main1", "main2", "main3",     "main4",
-                                         "main4book", "main5", "main6", "main7",
-                                         "main8", "main8book", "x"};
+const std::vector<std::string> kNames = {"main1",     "main2",     "main3", "main4",
+                                         "main4book", "main5",     "main6", "main7",
+                                         "main8",     "main8book", "x"};
 
 sarntest::ChildResult run(std::vector<std::string> args) {
     args.insert(args.begin(), SARN_DEMOS_EXE);
@@ -53,10 +53,10 @@ TEST(DemoLauncher, AloneListsEveryDemonstrationOneLineEach) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name twice";
     // Every window title of an animation appears in its line.
-    for (const char* title : {"\"Animated Shape\"", "\"Animated Text\"", "\"Animated Region\"",
-                              "\"Animated Picture\"", "\"Revolving Ball Behavior\"",
-                              "\"Flashing Ball\"", "\"Lots of Flashing Balls\"",
-                              "\"Kaleidoscope Snapshots\""})
+    for (const char* title :
+         {"\"Animated Shape\"", "\"Animated Text\"", "\"Animated Region\"", "\"Animated Picture\"",
+          "\"Revolving Ball Behavior\"", "\"Flashing Ball\"", "\"Lots of Flashing Balls\"",
+          "\"Kaleidoscope Snapshots\""})
         EXPECT_NE(r.out.find(title), std::string::npos) << title;
 }
 
@@ -128,7 +128,7 @@ TEST(DemoLauncher, EveryFiniteSignedDecimalIsATime) {
         unsetenv("DISPLAY");
 }
 
-} // namespace
+}  // namespace
 
 TEST(DemoLauncher, SampleStreamValuesPrintTheirTextForm) {
     struct Case {
@@ -146,7 +146,8 @@ TEST(DemoLauncher, SampleStreamValuesPrintTheirTextForm) {
     }
     sarntest::ChildResult pb = run({"pb"});
     EXPECT_EQ(pb.exitCode, 0);
-    EXPECT_NE(pb.out.find("Region Yellow (Translate (0.6000001,0.6000001) (Shape (Ellipse 0.2 0.2)))"),
-              std::string::npos)
+    EXPECT_NE(
+        pb.out.find("Region Yellow (Translate (0.6000001,0.6000001) (Shape (Ellipse 0.2 0.2)))"),
+        std::string::npos)
         << pb.out;
 }

@@ -70,7 +70,8 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
     Image at0;
     {
         sarntest::BackgroundChild demo = demoProgram({"main8book", "0"});
-        ASSERT_TRUE(waitForPicture(title, &at0, [](const Image& i) { return colourCounts(i).size() > 4; }));
+        ASSERT_TRUE(
+            waitForPicture(title, &at0, [](const Image& i) { return colourCounts(i).size() > 4; }));
         std::map<std::uint32_t, int> n = colourCounts(at0);
         for (std::uint32_t c : {kBlue, kGreen, kCyan, kRed, kMagenta, kYellow})
             EXPECT_GT(n[c], 500) << std::hex << c;
@@ -85,7 +86,8 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         sarntest::BackgroundChild demo = demoProgram(args);
         Image img;
-        ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
+        ASSERT_TRUE(
+            waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
         EXPECT_TRUE(img.rgb == at0.rgb) << "not the still at 0";
         closeStill(demo, title);
     }
@@ -100,7 +102,8 @@ TEST(DemoScreens, KaleidoscopeStillOnWhite) {
     }
     sarntest::BackgroundChild demo = demoProgram({"x", "+10"});
     Image img;
-    ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
+    ASSERT_TRUE(
+        waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).size() > 4; }));
     EXPECT_TRUE(img.rgb == at10.rgb) << "not the still at 10";
     closeStill(demo, title);
 }
@@ -110,11 +113,12 @@ TEST(DemoScreens, AnimationEndsOnTheSpaceBar) {
     const std::string title = "Revolving Ball Behavior";
     sarntest::BackgroundChild demo = demoProgram({"main5"});
     Image img;
-    ASSERT_TRUE(waitForPicture(title, &img, [](const Image& i) { return colourCounts(i).count(kRed) > 0; }));
+    ASSERT_TRUE(waitForPicture(title, &img,
+                               [](const Image& i) { return colourCounts(i).count(kRed) > 0; }));
     EXPECT_EQ(colourCounts(img).count(kYellow), 0u);
     sarntest::pressSpace(title);
     EXPECT_TRUE(waitGone(title));
     EXPECT_EQ(demo.finish(20), 0);
 }
 
-} // namespace
+}  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "describe.h"
 #include "sarn/animation/Animation.h"
 #include "sarn/animation/Demos.h"
-#include "describe.h"
 #include "sarn/graphics/GlRecord.h"
 #include "sarn/graphics/Show.h"
 
@@ -36,9 +36,7 @@ std::vector<Picture> chain(const Picture& p) {
     return out;
 }
 
-const std::vector<InchPoint>& polygonOf(const Picture& p) {
-    return p.region().shape().vertices();
-}
+const std::vector<InchPoint>& polygonOf(const Picture& p) { return p.region().shape().vertices(); }
 
 // ---- the time text ----------------------------------------------------------------
 
@@ -47,10 +45,19 @@ TEST(TellTime, PositionalFromOneTenthScientificBelow) {
         Time t;
         const char* shown;
     } cases[] = {
-        {0.0f, "0.0"},       {0.05f, "5.0e-2"}, {0.1f, "0.1"},        {12.0f, "12.0"},
-        {1234.5f, "1234.5"}, {0.016f, "1.6e-2"}, {12.345f, "12.345"}, {0.5f, "0.5"},
-        {3.25f, "3.25"},     {1.0e7f, "1.0e7"},  {9999999.0f, "9999999.0"},
-        {-0.5f, "-0.5"},     {-0.05f, "-5.0e-2"},
+        {0.0f, "0.0"},
+        {0.05f, "5.0e-2"},
+        {0.1f, "0.1"},
+        {12.0f, "12.0"},
+        {1234.5f, "1234.5"},
+        {0.016f, "1.6e-2"},
+        {12.345f, "12.345"},
+        {0.5f, "0.5"},
+        {3.25f, "3.25"},
+        {1.0e7f, "1.0e7"},
+        {9999999.0f, "9999999.0"},
+        {-0.5f, "-0.5"},
+        {-0.05f, "-5.0e-2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tellTime(c.t), std::string("The time is: ") + c.shown) << c.t;
@@ -77,9 +84,9 @@ TEST(Balls, FlashIsRedOnlyWhileTheSineIsPositive) {
         pavo::Color c;
     } cases[] = {
         {0.0f, pavo::Yellow},  // sin 0 is not greater than 0
-        {0.001f, pavo::Red},   {1.5f, pavo::Red},
-        {kPi, pavo::Yellow},   // sin of the float pi is a tiny negative number
-        {4.0f, pavo::Yellow},  {-0.1f, pavo::Yellow},
+        {0.001f, pavo::Red},  {1.5f, pavo::Red},
+        {kPi, pavo::Yellow},  // sin of the float pi is a tiny negative number
+        {4.0f, pavo::Yellow}, {-0.1f, pavo::Yellow},
     };
     for (const Case& c : cases) EXPECT_EQ(flash(c.t), c.c) << c.t;
 }
@@ -122,7 +129,7 @@ TEST(SnapshotSheet, NineCellsInColumnOrderWithTheirTimes) {
         float x, y;
         int factor;
     } cells[] = {
-        {-1, 1, 0}, {-1, 0, 3}, {-1, -1, 6}, {0, 1, 1}, {0, 0, 4},
+        {-1, 1, 0}, {-1, 0, 3}, {-1, -1, 6}, {0, 1, 1},  {0, 0, 4},
         {0, -1, 7}, {1, 1, 2},  {1, 0, 5},   {1, -1, 8},
     };
     const std::vector<Picture>& frames = snapshotFrames;
@@ -200,12 +207,14 @@ struct Figure {
 TEST(Kaleidoscope, CopiesAtTheStartTurnedByTheirAnglesInTheirColours) {
     using namespace pavo;
     const Figure figures[] = {
-        {6, &*kaleido1,
+        {6,
+         &*kaleido1,
          {0.0f, 1.0471976f, 2.0943952f, 3.1415927f, 4.1887903f, 5.2359877f},
          {Blue, Green, Cyan, Red, Magenta, Yellow}},
-        {9, &*kaleido2,
-         {0.0f, 0.69813174f, 1.3962635f, 2.0943952f, 2.792527f, 3.4906588f, 4.1887903f,
-          4.8869224f, 5.585054f},
+        {9,
+         &*kaleido2,
+         {0.0f, 0.69813174f, 1.3962635f, 2.0943952f, 2.792527f, 3.4906588f, 4.1887903f, 4.8869224f,
+          5.585054f},
          {Blue, Green, Cyan, Red, Magenta, Yellow, White, Blue, Green}},
     };
     for (const Figure& f : figures) {
@@ -236,7 +245,7 @@ void expectNear(InchPoint got, InchPoint want) {
 
 TEST(Kaleidoscope, PolygonsAtTheStart) {
     const std::vector<InchPoint> one = polygonOf(chain(kaleido1(0))[0]);
-    const InchPoint want1[] = {{2, 0},  {0, 1.7321f},  {1, 1.7321f},
+    const InchPoint want1[] = {{2, 0}, {0, 1.7321f},  {1, 1.7321f},
                                {2, 0}, {-1, 1.7321f}, {0, 1.7321f}};
     ASSERT_EQ(one.size(), 6u);
     for (int j = 0; j < 6; ++j) expectNear(one[j], want1[j]);
@@ -301,9 +310,7 @@ TEST(Kaleidoscope, NoCopiesForACountOfZeroOrLess) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(Kaleidoscope, TheStillIsMain8book) {
-    EXPECT_EQ(&x, &main8book);
-}
+TEST(Kaleidoscope, TheStillIsMain8book) { EXPECT_EQ(&x, &main8book); }
 
-} // namespace
-} // namespace animation
+}  // namespace
+}  // namespace animation

@@ -10,7 +10,7 @@
 namespace animtest {
 
 inline std::string colorName(pavo::Color c) {
-    static const char* const names[] = {"Black", "Blue", "Green", "Cyan",
+    static const char* const names[] = {"Black", "Blue",    "Green",  "Cyan",
                                         "Red",   "Magenta", "Yellow", "White"};
     return names[c];
 }
@@ -21,10 +21,9 @@ inline std::string describe(const geo::Picture& p) {
         return "Region " + colorName(p.color()) + " (" + pavo::show(p.region()) + ")";
     case geo::Picture::Kind::Over:
         return "Over (" + describe(p.upper()) + ") (" + describe(p.lower()) + ")";
-    case geo::Picture::Kind::EmptyPic:
-        break;
+    case geo::Picture::Kind::EmptyPic: break;
     }
     return "EmptyPic";
 }
 
-} // namespace animtest
+}  // namespace animtest

@@ -25,7 +25,8 @@ using namespace sarntest::colours;
 std::string example(const char* name) { return std::string(SARN_EXAMPLES_DIR) + "/" + name; }
 
 sarntest::BackgroundChild start(const char* name) {
-    return sarntest::BackgroundChild::exec({example(name)}, sarntest::BackgroundChild::Output::Capture);
+    return sarntest::BackgroundChild::exec({example(name)},
+                                           sarntest::BackgroundChild::Output::Capture);
 }
 
 bool grab(const std::string& title, Image* img, const std::function<bool(const Image&)>& ready) {
@@ -88,10 +89,12 @@ TEST_F(Examples, ReactiveDiscFollowsThePointerAndChangesColourAtEachClick) {
     // Blue after a click, red again after the next.
     for (std::uint32_t colour : {kBlue, kRed, kBlue}) {
         ASSERT_EQ(xdotool({"click", "1"}), 0);
-        ASSERT_TRUE(grab(title, &img, [colour](const Image& i) {
-            const sarntest::Span s = spanOf(i, colour);
-            return s.count > 4000 && std::abs(s.centreX - 420) < 1;
-        })) << std::hex << colour;
+        ASSERT_TRUE(grab(title, &img,
+                         [colour](const Image& i) {
+                             const sarntest::Span s = spanOf(i, colour);
+                             return s.count > 4000 && std::abs(s.centreX - 420) < 1;
+                         }))
+            << std::hex << colour;
     }
     sarntest::pressSpace(title);
     EXPECT_EQ(prog.finish(10), 0);

@@ -23,7 +23,10 @@ TEST(LongRun, MemoryAndCacheMissesStayFlat) {
     const Behavior<geo::Picture> scene = sarnex::paddleball(1.0f);
     // Sway the mouse so that the paddle moves.
     InputStreams in = endless(
-        [](std::size_t k) { return k % 10 == 0 ? moveTo(300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 400) : tick(); },
+        [](std::size_t k) {
+            return k % 10 == 0 ? moveTo(300 + static_cast<std::int64_t>(k / 10 % 200) - 100, 400)
+                               : tick();
+        },
         [](std::size_t k) { return static_cast<Time>(k / 2) / 100.0f; });
     MemoCounts start = memoCounts();
     Reader<geo::Picture> r(scene(in));

@@ -121,7 +121,8 @@ TEST(PaddleBall, SceneAtTheFourthSample) {
     // Ticks at 0.1, 0.2, then each time (previous + previous) - the one before.
     float a = 0.1f, b = 0.2f;
     std::size_t k = 0;
-    InputStreams in(Stream<Action>::constant(std::nullopt), Stream<Time>::generate([a, b, k]() mutable -> std::optional<Time> {
+    InputStreams in(Stream<Action>::constant(std::nullopt),
+                    Stream<Time>::generate([a, b, k]() mutable -> std::optional<Time> {
                         Time t = k == 0 ? a : k == 1 ? b : 0;
                         if (k >= 2) {
                             t = (b + b) - a;
@@ -135,11 +136,13 @@ TEST(PaddleBall, SceneAtTheFourthSample) {
     auto bar = [](pavo::Color c, float x, float y, float w, float h) {
         return Picture::Region(c, Region::Translate({x, y}, Region::Shape(Shape::Rectangle(w, h))));
     };
-    Picture walls = Picture::Over(Picture::Over(bar(pavo::Blue, 0, 1.7f, 4.4f, 0.05f), bar(pavo::Blue, -2.2f, 0, 0.05f, 3.4f)),
+    Picture walls = Picture::Over(Picture::Over(bar(pavo::Blue, 0, 1.7f, 4.4f, 0.05f),
+                                                bar(pavo::Blue, -2.2f, 0, 0.05f, 3.4f)),
                                   bar(pavo::Blue, 2.2f, 0, 0.05f, 3.4f));
     Picture paddle = bar(pavo::Red, 0, -1.7f, 0.5f, 0.05f);
-    Picture ball = Picture::Region(pavo::Yellow,
-                                   Region::Translate({0.600000083f, 0.600000083f}, Region::Shape(Shape::Ellipse(0.2f, 0.2f))));
+    Picture ball = Picture::Region(
+        pavo::Yellow,
+        Region::Translate({0.600000083f, 0.600000083f}, Region::Shape(Shape::Ellipse(0.2f, 0.2f))));
     EXPECT_EQ(pavo::show(p), pavo::show(Picture::Over(Picture::Over(walls, paddle), ball)));
 }
 

@@ -51,16 +51,18 @@ struct Row {
 // times 1, 2, 3, ...; each row gets a fresh input object.
 TEST(ColourDemos, TableOnThePressEveryThirdInput) {
     const Row rows[] = {
-        {"color1", sarnex::color1, "RRBBBBBBB"},  {"color1r", sarnex::color1r, "RRBBBRRRB"},
+        {"color1", sarnex::color1, "RRBBBBBBB"},   {"color1r", sarnex::color1r, "RRBBBRRRB"},
         {"color1h", sarnex::color1h, "RRBBBRRRB"}, {"color2", sarnex::color2, "RRBBBBBBB"},
         {"color2r", sarnex::color2r, "RRBBBBBBB"}, {"color2h", sarnex::color2h, "RRBBBBBBB"},
-        {"color3", sarnex::color3, "WWWWWWWWW"},  {"color4", sarnex::color4, "WWWWWWWWW"},
+        {"color3", sarnex::color3, "WWWWWWWWW"},   {"color4", sarnex::color4, "WWWWWWWWW"},
         {"color5", sarnex::color5, "RRRRRRBBB"},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(colours(r.colour, InputStreams(sarnex::uas, sarnex::ts), 9), r.expected) << r.name;
+        EXPECT_EQ(colours(r.colour, InputStreams(sarnex::uas, sarnex::ts), 9), r.expected)
+            << r.name;
         // Applied again to another object it starts afresh.
-        EXPECT_EQ(colours(r.colour, sarntest::pressEveryThird(), 9), r.expected) << r.name << " again";
+        EXPECT_EQ(colours(r.colour, sarntest::pressEveryThird(), 9), r.expected)
+            << r.name << " again";
     }
 }
 
@@ -109,10 +111,20 @@ TEST(ColourDemos, LeftPressesAndKeys) {
     const Case cases[] = {
         {"a right press, a left release and a move are no left press",
          {rightPress(), leftRelease(), sarntest::moveTo(5, 5), tick()},
-         "RRRR", "RRRR", "RRRR"},
-        {"a key, then a left press", {keyDown(U'k'), tick(), leftPress(), tick()}, "RRRB", "RYYY", "RYYB"},
+         "RRRR",
+         "RRRR",
+         "RRRR"},
+        {"a key, then a left press",
+         {keyDown(U'k'), tick(), leftPress(), tick()},
+         "RRRB",
+         "RYYY",
+         "RYYB"},
         {"a digit counts as a key", {tick(), keyDown(U'7'), tick()}, "RRR", "RRY", "RRY"},
-        {"a left press at sample 0", {leftPress(), tick(), keyDown(U'x'), tick()}, "RBBB", "RBBB", "RBBY"},
+        {"a left press at sample 0",
+         {leftPress(), tick(), keyDown(U'x'), tick()},
+         "RBBB",
+         "RBBB",
+         "RBBY"},
         {"a key release is no key", {sarntest::keyUp(U'x'), tick()}, "RR", "RR", "RR"},
     };
     for (const Case& c : cases) {
@@ -136,8 +148,13 @@ TEST(ColourDemos, ChoosingByCharacter) {
         {"R, then x", {tick(), keyDown(U'R'), tick(), keyDown(U'x'), tick()}, "WWRRW", "WWRRR"},
         {"a lower-case r", {tick(), keyDown(U'r'), tick()}, "WWW", "WWW"},
         {"B, then a lower-case r", {keyDown(U'B'), tick(), keyDown(U'r'), tick()}, "WBBW", "WBBB"},
-        {"Y, then B, then R", {keyDown(U'Y'), keyDown(U'B'), keyDown(U'R'), tick()}, "WYBR", "WYBR"},
-        {"Y, other keys, a press", {keyDown(U'Y'), keyDown(U'q'), leftPress(), keyDown(U' '), tick()}, "WYWWW",
+        {"Y, then B, then R",
+         {keyDown(U'Y'), keyDown(U'B'), keyDown(U'R'), tick()},
+         "WYBR",
+         "WYBR"},
+        {"Y, other keys, a press",
+         {keyDown(U'Y'), keyDown(U'q'), leftPress(), keyDown(U' '), tick()},
+         "WYWWW",
          "WYYYY"},
     };
     for (const KeyCase& c : cases) {
@@ -149,7 +166,9 @@ TEST(ColourDemos, ChoosingByCharacter) {
 
 TEST(ColourDemos, Color5TurnsAtTheFirstTimeAboveFive) {
     EXPECT_EQ(colours(sarnex::color5, sarntest::ticksAt({5.5f, 6.0f, 7.0f}), 3), "RBB");
-    EXPECT_EQ(colours(sarnex::color5, sarntest::ticksAt({4.0f, 5.0f, 5.0f, 5.00001f, 1.0f, 9.0f}), 6), "RRRRBB");
+    EXPECT_EQ(
+        colours(sarnex::color5, sarntest::ticksAt({4.0f, 5.0f, 5.0f, 5.00001f, 1.0f, 9.0f}), 6),
+        "RRRRBB");
     // Falling back below 5 changes nothing: the hand-over is for good.
     EXPECT_EQ(colours(sarnex::color5, sarntest::ticksAt({6.0f, 1.0f, 2.0f}), 3), "RBB");
 }

@@ -12,8 +12,8 @@
 //   SARN_GOLDEN_DUMP=/tmp/after  build/tests/scenes_golden_test   (new code)
 //   diff -r /tmp/before /tmp/after
 //
-// The dump writes one file per scene, DIR/NAME.txt, making DIR if need be. SARN_GOLDEN_PRINT=1 prints
-// the table rows of the code under test, to record a deliberate change.
+// The dump writes one file per scene, DIR/NAME.txt, making DIR if need be. SARN_GOLDEN_PRINT=1
+// prints the table rows of the code under test, to record a deliberate change.
 //
 // Each scene runs in a child process of its own, so the program-wide values
 // (and the one-entry caches inside them) start fresh for every scene and no
@@ -79,7 +79,9 @@ struct SplitMix {
         return z ^ (z >> 31);
     }
     // Uniform enough on [0, n) for a test input.
-    std::int64_t below(std::int64_t n) { return static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(n)); }
+    std::int64_t below(std::int64_t n) {
+        return static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(n));
+    }
 };
 
 // One sample's window event out of a mix of ticks, mouse moves (some outside
@@ -95,7 +97,8 @@ Action randomAction(SplitMix& g) {
     if (r < 82) return pavo::Event(pavo::Button{point(), true, false});
     if (r < 85) return pavo::Event(pavo::Button{point(), false, true});
     if (r < 88) return pavo::Event(pavo::Button{point(), false, false});
-    static constexpr char32_t keys[] = {U'R', U'B', U'Y', U'r', U'b', U'y', U'z', U' ', U'1', U'\n'};
+    static constexpr char32_t keys[] = {U'R', U'B', U'Y', U'r', U'b',
+                                        U'y', U'z', U' ', U'1', U'\n'};
     const char32_t c = keys[g.below(std::size(keys))];
     return pavo::Event(pavo::Key{c, r < 98});
 }
@@ -108,7 +111,8 @@ InputStreams goldenInput() {
     SplitMix times{0x54494D4553ull};
     std::int64_t ms = 0;
     return InputStreams(
-        sarn::Stream<Action>::generate([actions]() mutable -> std::optional<Action> { return randomAction(actions); }),
+        sarn::Stream<Action>::generate(
+            [actions]() mutable -> std::optional<Action> { return randomAction(actions); }),
         sarn::Stream<Time>::generate([times, ms]() mutable -> std::optional<Time> {
             const Time t = static_cast<Time>(ms) / 1000.0f;
             ms += 1 + times.below(60);
@@ -170,7 +174,8 @@ std::function<void()> sampled(const Behavior<T>& (*scene)()) {
 }
 
 template <class T>
-std::function<void()> sampledValue(std::function<Behavior<T>()> make, InputStreams (*input)() = goldenInput) {
+std::function<void()> sampledValue(std::function<Behavior<T>()> make,
+                                   InputStreams (*input)() = goldenInput) {
     return [make, input] {
         const InputStreams in = input();
         writeStream(make()(in));
@@ -215,7 +220,8 @@ const std::vector<Scene>& scenes() {
         // The demonstrations write no trace lines; this one does, a line per
         // sample read, before the sample's own line, and keeps the capture
         // of trace lines honest.
-        {"color4_traced", sampledValue<pavo::Color>([] { return sarn::traceBeh("color4 ", *sarnex::color4); }),
+        {"color4_traced",
+         sampledValue<pavo::Color>([] { return sarn::traceBeh("color4 ", *sarnex::color4); }),
          0x36737C3A68A103A6, 0xD1DDB61EABB04B0A},
         // Moving shapes and bouncing balls.
         {"circ3", sampled(sx::makeCirc3), 0xFDE744514735A767, 0x04D8B31F373452D1},
@@ -240,12 +246,17 @@ const std::vector<Scene>& scenes() {
         // own scene, "pong" the one sarnex::pong runs.
         {"walls", sampled(sarnex::detail::wallsValue), 0xD621D4E0ADA2A132, 0x619ACC9CAA3F71E2},
         {"paddle", sampled(sarnex::detail::paddleValue), 0x03ED91C07AE8F00E, 0x732D4332F3B4AEE4},
-        {"pball1", sampledValue<geo::Picture>([] { return sarnex::pball(1.0f); }), 0x9186D2A96FAE9503, 0x93CF3F101519F389},
-        {"paddleball", sampledValue<geo::Picture>([] { return sarnex::paddleball(1.0f); }), 0x4F54AFF7ED6A62EF, 0x160917283E8A1D75},
-        {"pong", sampledValue<geo::Picture>([] { return sarnex::paddleball(2.5f); }), 0x1E110D321F8876E9, 0xD15123FCC1405E84},
-        {"paddleball_sweep", sampledValue<geo::Picture>([] { return sarnex::paddleball(1.0f); }, sweepInput),
+        {"pball1", sampledValue<geo::Picture>([] { return sarnex::pball(1.0f); }),
+         0x9186D2A96FAE9503, 0x93CF3F101519F389},
+        {"paddleball", sampledValue<geo::Picture>([] { return sarnex::paddleball(1.0f); }),
+         0x4F54AFF7ED6A62EF, 0x160917283E8A1D75},
+        {"pong", sampledValue<geo::Picture>([] { return sarnex::paddleball(2.5f); }),
+         0x1E110D321F8876E9, 0xD15123FCC1405E84},
+        {"paddleball_sweep",
+         sampledValue<geo::Picture>([] { return sarnex::paddleball(1.0f); }, sweepInput),
          0x812100DD31F8A214, 0xF3726EAC25368D86},
-        {"pong_sweep", sampledValue<geo::Picture>([] { return sarnex::paddleball(2.5f); }, sweepInput),
+        {"pong_sweep",
+         sampledValue<geo::Picture>([] { return sarnex::paddleball(2.5f); }, sweepInput),
          0x538EB1C331A5DE03, 0x7C991EE216E866BE},
         // The sample-stream values.
         {"uas", streamed(sx::makeUas), 0x76E12D7FAA9CEBA1, 0x3E344A9A3EAA20CD},
@@ -292,7 +303,8 @@ TEST_P(Golden, SameTextAsRecorded) {
         s.write();
         std::fflush(stderr);
     });
-    ASSERT_EQ(r.exitCode, 0) << s.name << " did not finish (signal " << r.signal << "); its text ends:\n"
+    ASSERT_EQ(r.exitCode, 0) << s.name << " did not finish (signal " << r.signal
+                             << "); its text ends:\n"
                              << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
     EXPECT_EQ(r.out, "") << s.name;
 
@@ -308,14 +320,16 @@ TEST_P(Golden, SameTextAsRecorded) {
         std::printf("        {\"%s\", ..., {%s, %s}},\n", s.name, hex(shortHash).c_str(),
                     kRead == kSamples ? hex(hash).c_str() : "(not read in this build)");
     }
-    const std::string how = "; to see how, run this test with SARN_GOLDEN_DUMP=DIR on the code before and "
-                            "after the change and diff the two DIR/" + std::string(s.name) + ".txt";
+    const std::string how =
+        "; to see how, run this test with SARN_GOLDEN_DUMP=DIR on the code before and "
+        "after the change and diff the two DIR/" +
+        std::string(s.name) + ".txt";
     EXPECT_EQ(hex(shortHash), hex(s.shortHash))
         << "scene " << s.name << " changed within its first " << kShortSamples << " samples" << how;
     if (kRead == kSamples) {
-        EXPECT_EQ(hex(hash), hex(s.hash)) << "scene " << s.name << " changed within its first " << kSamples
-                                          << " samples (" << std::count(r.err.begin(), r.err.end(), '\n')
-                                          << " lines now)" << how;
+        EXPECT_EQ(hex(hash), hex(s.hash))
+            << "scene " << s.name << " changed within its first " << kSamples << " samples ("
+            << std::count(r.err.begin(), r.err.end(), '\n') << " lines now)" << how;
     }
 }
 

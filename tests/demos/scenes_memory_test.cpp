@@ -24,7 +24,9 @@ constexpr std::size_t kEarly = 100000, kLate = 1000000;
 // Endless input: actions(k) at sample k, two samples to a hundredth of a second.
 InputStreams input(std::function<Action(std::size_t)> actions) {
     std::size_t i = 0, j = 0;
-    return InputStreams(Stream<Action>::generate([actions, i]() mutable -> std::optional<Action> { return actions(i++); }),
+    return InputStreams(Stream<Action>::generate([actions, i]() mutable -> std::optional<Action> {
+                            return actions(i++);
+                        }),
                         Stream<Time>::generate([j]() mutable -> std::optional<Time> {
                             return static_cast<Time>(j++ / 2) / 100.0f;
                         }));

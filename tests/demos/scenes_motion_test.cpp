@@ -109,8 +109,9 @@ TEST(MovingDiscs, PulseRadiiAndTheirPicture) {
 }
 
 TEST(MovingDiscs, Circ3AndBall3FollowTheMouse) {
-    const InputStreams in = sarntest::withActions(
-        {tick(), sarntest::moveTo(400, 150), tick(), sarntest::keyDown(U'B'), sarntest::keyDown(U'z'), tick()});
+    const InputStreams in =
+        sarntest::withActions({tick(), sarntest::moveTo(400, 150), tick(), sarntest::keyDown(U'B'),
+                               sarntest::keyDown(U'z'), tick()});
     const std::vector<Disc> ds = discs(sarnex::ball3, in, 6);
     ASSERT_EQ(ds.size(), 6u);
     const float xs[] = {0, 0, 1, 1, 1, 1}, ys[] = {0, 0, 1, 1, 1, 1};
@@ -138,11 +139,16 @@ TEST(MovingDiscs, CirclingBallsPaintTheirColours) {
         const Behavior<Color>& colour;
     };
     const Row rows[] = {
-        {"cball1", sarnex::cball1, sarnex::color1},    {"cball1r", sarnex::cball1r, sarnex::color1r},
-        {"cball1h", sarnex::cball1h, sarnex::color1h}, {"cball2", sarnex::cball2, sarnex::color2},
-        {"cball2r", sarnex::cball2r, sarnex::color2r}, {"cball2h", sarnex::cball2h, sarnex::color2h},
-        {"cball3", sarnex::cball3, sarnex::color3},    {"cball4", sarnex::cball4, sarnex::color4},
-        {"cball5", sarnex::cball5, sarnex::color5},    {"ball1", sarnex::ball1, sarnex::color1},
+        {"cball1", sarnex::cball1, sarnex::color1},
+        {"cball1r", sarnex::cball1r, sarnex::color1r},
+        {"cball1h", sarnex::cball1h, sarnex::color1h},
+        {"cball2", sarnex::cball2, sarnex::color2},
+        {"cball2r", sarnex::cball2r, sarnex::color2r},
+        {"cball2h", sarnex::cball2h, sarnex::color2h},
+        {"cball3", sarnex::cball3, sarnex::color3},
+        {"cball4", sarnex::cball4, sarnex::color4},
+        {"cball5", sarnex::cball5, sarnex::color5},
+        {"ball1", sarnex::ball1, sarnex::color1},
     };
     const std::size_t n = 30;
     for (const Row& r : rows) {
@@ -184,7 +190,7 @@ TEST(MovingDiscs, Ball1IsCball1AndSharesItsColour) {
 
 TEST(FallingBalls, Ball2OnHalfSecondSamples) {
     const float ys[] = {1.5f, 1.5f, 0.5f, -1.5f, -4.5f, -8.5f, -4.5f, -1.5f,
-                        0.5f, 1.5f, 1.5f, 0.5f, -1.5f, -4.5f, -8.5f};
+                        0.5f, 1.5f, 1.5f, 0.5f,  -1.5f, -4.5f, -8.5f};
     const float vs[] = {0, -2, -4, -6, -8, 8, 6, 4, 2, 0, -2, -4, -6, -8, 8};
     // One sample beyond the table, to read v at its last sample from the step.
     const std::vector<Disc> ds = discs(sarnex::ball2, halfSeconds(), 16);
@@ -203,10 +209,14 @@ TEST(FallingBalls, Ball2OnHalfSecondSamples) {
 }
 
 TEST(FallingBalls, Ball2OnTenthSecondSamples) {
-    const std::vector<Disc> ds = discs(sarnex::ball2, ticks([](std::size_t k) { return static_cast<Time>(k) / 10.0f; }), 20);
+    const std::vector<Disc> ds =
+        discs(sarnex::ball2, ticks([](std::size_t k) { return static_cast<Time>(k) / 10.0f; }), 20);
     ASSERT_EQ(ds.size(), 20u);
     // v(k) from the step to the next sample.
-    auto v = [&](std::size_t k) { return (ds[k + 1].y - ds[k].y) / (static_cast<float>(k + 1) / 10.0f - static_cast<float>(k) / 10.0f); };
+    auto v = [&](std::size_t k) {
+        return (ds[k + 1].y - ds[k].y) /
+               (static_cast<float>(k + 1) / 10.0f - static_cast<float>(k) / 10.0f);
+    };
     for (std::size_t k = 0; k < 13; ++k) EXPECT_GE(ds[k].y, -1.5f) << k;
     EXPECT_NEAR(ds[13].y, -1.62f, 0.01);
     EXPECT_NEAR(v(13), -5.2f, 0.01);
@@ -229,8 +239,9 @@ TEST(FallingBalls, Ball2xTurnsAtTheSidesWithAPeriodOf52) {
         std::size_t k;
         float x, xv;
     };
-    const At listed[] = {{24, 3.0f, 0.5f},   {25, 3.25f, 0.5f}, {26, 3.5f, -0.5f}, {51, -2.75f, -0.5f},
-                         {52, -3.0f, 0.5f},  {77, 3.25f, 0.5f}, {78, 3.5f, -0.5f}};
+    const At listed[] = {{24, 3.0f, 0.5f},    {25, 3.25f, 0.5f}, {26, 3.5f, -0.5f},
+                         {51, -2.75f, -0.5f}, {52, -3.0f, 0.5f}, {77, 3.25f, 0.5f},
+                         {78, 3.5f, -0.5f}};
     for (const At& a : listed) {
         EXPECT_EQ(ds[a.k].x, a.x) << "x at " << a.k;
         EXPECT_EQ(xv(a.k), a.xv) << "xv at " << a.k;

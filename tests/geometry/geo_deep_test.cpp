@@ -41,29 +41,24 @@ constexpr int kShallow = 1000;
 bool refContains(const Region& r, InchPoint p) {
     const float x = p.first, y = p.second;
     switch (r.kind()) {
-        case Region::Kind::Shape:
-            return geo::containsS(r.shape(), p);
-        case Region::Kind::Translate: {
-            const FloatPair o = r.offset();
-            return refContains(r.region(), {x - o.first, y - o.second});
-        }
-        case Region::Kind::Scale: {
-            const FloatPair f = r.factors();
-            return refContains(r.region(), {x / f.first, y / f.second});
-        }
-        case Region::Kind::Complement:
-            return !refContains(r.region(), p);
-        case Region::Kind::Union:
-            return refContains(r.left(), p) || refContains(r.right(), p);
-        case Region::Kind::Intersect:
-            return refContains(r.left(), p) && refContains(r.right(), p);
-        case Region::Kind::Xor: {
-            const bool b1 = refContains(r.left(), p);
-            const bool b2 = refContains(r.right(), p);
-            return (b1 || b2) && !(b1 && b2);
-        }
-        case Region::Kind::Empty:
-            return false;
+    case Region::Kind::Shape: return geo::containsS(r.shape(), p);
+    case Region::Kind::Translate: {
+        const FloatPair o = r.offset();
+        return refContains(r.region(), {x - o.first, y - o.second});
+    }
+    case Region::Kind::Scale: {
+        const FloatPair f = r.factors();
+        return refContains(r.region(), {x / f.first, y / f.second});
+    }
+    case Region::Kind::Complement: return !refContains(r.region(), p);
+    case Region::Kind::Union: return refContains(r.left(), p) || refContains(r.right(), p);
+    case Region::Kind::Intersect: return refContains(r.left(), p) && refContains(r.right(), p);
+    case Region::Kind::Xor: {
+        const bool b1 = refContains(r.left(), p);
+        const bool b2 = refContains(r.right(), p);
+        return (b1 || b2) && !(b1 && b2);
+    }
+    case Region::Kind::Empty: return false;
     }
     return false;
 }
@@ -91,56 +86,40 @@ void refMoved(std::string& out, int d, const char* name, FloatPair p, const Regi
 
 void refShow(std::string& out, int d, const Region& r) {
     switch (r.kind()) {
-        case Region::Kind::Shape:
-            pavo::showCon(out, d, "Shape", r.shape());
-            return;
-        case Region::Kind::Translate:
-            refMoved(out, d, "Translate ", r.offset(), r.region());
-            return;
-        case Region::Kind::Scale:
-            refMoved(out, d, "Scale ", r.factors(), r.region());
-            return;
-        case Region::Kind::Complement:
-            pavo::showParen(out, d >= 11, [&] {
-                out += "Complement ";
-                refShow(out, 11, r.region());
-            });
-            return;
-        case Region::Kind::Union:
-            refInfix(out, d, 5, "`Union`", r.left(), r.right());
-            return;
-        case Region::Kind::Intersect:
-            refInfix(out, d, 6, "`Intersect`", r.left(), r.right());
-            return;
-        case Region::Kind::Xor:
-            refInfix(out, d, 9, "`Xor`", r.left(), r.right());
-            return;
-        case Region::Kind::Empty:
-            out += "Empty";
-            return;
+    case Region::Kind::Shape: pavo::showCon(out, d, "Shape", r.shape()); return;
+    case Region::Kind::Translate: refMoved(out, d, "Translate ", r.offset(), r.region()); return;
+    case Region::Kind::Scale: refMoved(out, d, "Scale ", r.factors(), r.region()); return;
+    case Region::Kind::Complement:
+        pavo::showParen(out, d >= 11, [&] {
+            out += "Complement ";
+            refShow(out, 11, r.region());
+        });
+        return;
+    case Region::Kind::Union: refInfix(out, d, 5, "`Union`", r.left(), r.right()); return;
+    case Region::Kind::Intersect: refInfix(out, d, 6, "`Intersect`", r.left(), r.right()); return;
+    case Region::Kind::Xor: refInfix(out, d, 9, "`Xor`", r.left(), r.right()); return;
+    case Region::Kind::Empty: out += "Empty"; return;
     }
 }
 
 void refShow(std::string& out, int d, const Picture& p) {
     switch (p.kind()) {
-        case Picture::Kind::Region:
-            pavo::showParen(out, d >= 11, [&] {
-                out += "Region ";
-                pavo::showsPrec(out, 11, p.color());
-                out += ' ';
-                refShow(out, 11, p.region());
-            });
-            return;
-        case Picture::Kind::Over:
-            pavo::showParen(out, d > 9, [&] {
-                refShow(out, 10, p.upper());
-                out += " `Over` ";
-                refShow(out, 10, p.lower());
-            });
-            return;
-        case Picture::Kind::EmptyPic:
-            out += "EmptyPic";
-            return;
+    case Picture::Kind::Region:
+        pavo::showParen(out, d >= 11, [&] {
+            out += "Region ";
+            pavo::showsPrec(out, 11, p.color());
+            out += ' ';
+            refShow(out, 11, p.region());
+        });
+        return;
+    case Picture::Kind::Over:
+        pavo::showParen(out, d > 9, [&] {
+            refShow(out, 10, p.upper());
+            out += " `Over` ";
+            refShow(out, 10, p.lower());
+        });
+        return;
+    case Picture::Kind::EmptyPic: out += "EmptyPic"; return;
     }
 }
 
@@ -148,44 +127,39 @@ void refShow(std::string& out, int d, const Picture& p) {
 // definition; the compiler evaluates the second one first.
 pavo::GRegion refConvert(FloatPair off, FloatPair fac, const Region& r) {
     switch (r.kind()) {
-        case Region::Kind::Shape:
-            return geo::shapeToGRegion(off, fac, r.shape());
-        case Region::Kind::Translate: {
-            const FloatPair uv = r.offset();
-            const float du = uv.first * fac.first;
-            const float dv = uv.second * fac.second;
-            return refConvert({off.first + du, off.second + dv}, fac, r.region());
-        }
-        case Region::Kind::Scale: {
-            const FloatPair uv = r.factors();
-            return refConvert(off, {fac.first * uv.first, fac.second * uv.second}, r.region());
-        }
-        case Region::Kind::Complement:
-            return pavo::diffRegion(refConvert(off, fac, geo::detail::windowRectRegion()),
-                                    refConvert(off, fac, r.region()));
-        case Region::Kind::Union:
-            return pavo::orRegion(refConvert(off, fac, r.left()), refConvert(off, fac, r.right()));
-        case Region::Kind::Intersect:
-            return pavo::andRegion(refConvert(off, fac, r.left()), refConvert(off, fac, r.right()));
-        case Region::Kind::Xor:
-            return pavo::xorRegion(refConvert(off, fac, r.left()), refConvert(off, fac, r.right()));
-        case Region::Kind::Empty:
-            return pavo::createRectangle({0, 0}, {0, 0});
+    case Region::Kind::Shape: return geo::shapeToGRegion(off, fac, r.shape());
+    case Region::Kind::Translate: {
+        const FloatPair uv = r.offset();
+        const float du = uv.first * fac.first;
+        const float dv = uv.second * fac.second;
+        return refConvert({off.first + du, off.second + dv}, fac, r.region());
+    }
+    case Region::Kind::Scale: {
+        const FloatPair uv = r.factors();
+        return refConvert(off, {fac.first * uv.first, fac.second * uv.second}, r.region());
+    }
+    case Region::Kind::Complement:
+        return pavo::diffRegion(refConvert(off, fac, geo::detail::windowRectRegion()),
+                                refConvert(off, fac, r.region()));
+    case Region::Kind::Union:
+        return pavo::orRegion(refConvert(off, fac, r.left()), refConvert(off, fac, r.right()));
+    case Region::Kind::Intersect:
+        return pavo::andRegion(refConvert(off, fac, r.left()), refConvert(off, fac, r.right()));
+    case Region::Kind::Xor:
+        return pavo::xorRegion(refConvert(off, fac, r.left()), refConvert(off, fac, r.right()));
+    case Region::Kind::Empty: return pavo::createRectangle({0, 0}, {0, 0});
     }
     return {};
 }
 
 void refDrawPic(const pavo::Window& w, const Picture& p) {
     switch (p.kind()) {
-        case Picture::Kind::Region:
-            geo::drawRegionInWindow(w, p.color(), p.region());
-            return;
-        case Picture::Kind::Over:
-            refDrawPic(w, p.lower());
-            refDrawPic(w, p.upper());
-            return;
-        case Picture::Kind::EmptyPic:
-            return;
+    case Picture::Kind::Region: geo::drawRegionInWindow(w, p.color(), p.region()); return;
+    case Picture::Kind::Over:
+        refDrawPic(w, p.lower());
+        refDrawPic(w, p.upper());
+        return;
+    case Picture::Kind::EmptyPic: return;
     }
 }
 
@@ -243,7 +217,7 @@ struct RegionGen {
 
     struct Sized {
         Region r;
-        double conj, atoms; // conjunctions and the most atoms in one, after conversion
+        double conj, atoms;  // conjunctions and the most atoms in one, after conversion
     };
 
     Shape circle() { return geo::circle(coord()); }
@@ -251,25 +225,19 @@ struct RegionGen {
 
     Sized leaf() {
         switch (rng() % 7) {
-            case 0:
-                return {rect(coord(), coord()), 1, 1};
-            case 1:
-                return {Region::Shape(Shape::Ellipse(coord(), coord())), 1, 1};
-            case 2:
-                return {Region::Shape(Shape::RtTriangle(coord(), coord())), 1, 1};
-            case 3: {
-                std::vector<InchPoint> vs;
-                for (int i = 0, n = rng() % 6; i < n; ++i) vs.push_back({coord(), coord()});
-                return {Region::Shape(Shape::Polygon(vs)), 1, 1};
-            }
-            case 4:
-                return {Region::Empty(), 1, 1};
-            default:
-                if (!withFailures || rng() % 8) return {Region::Shape(circle()), 1, 1};
-                if (rng() % 2)
-                    return {Region::failing("failure " + std::to_string(++failures)), 1, 1};
-                return {
-                    Region::Shape(Shape::failing("shape failure " + std::to_string(++failures))), 1,
+        case 0: return {rect(coord(), coord()), 1, 1};
+        case 1: return {Region::Shape(Shape::Ellipse(coord(), coord())), 1, 1};
+        case 2: return {Region::Shape(Shape::RtTriangle(coord(), coord())), 1, 1};
+        case 3: {
+            std::vector<InchPoint> vs;
+            for (int i = 0, n = rng() % 6; i < n; ++i) vs.push_back({coord(), coord()});
+            return {Region::Shape(Shape::Polygon(vs)), 1, 1};
+        }
+        case 4: return {Region::Empty(), 1, 1};
+        default:
+            if (!withFailures || rng() % 8) return {Region::Shape(circle()), 1, 1};
+            if (rng() % 2) return {Region::failing("failure " + std::to_string(++failures)), 1, 1};
+            return {Region::Shape(Shape::failing("shape failure " + std::to_string(++failures))), 1,
                     1};
         }
     }
@@ -296,7 +264,7 @@ struct RegionGen {
                 pool.push_back({Region::Scale({f, 1.0f / f}, a.r), a.conj, a.atoms});
             } else {
                 Sized a = take(), b = take();
-                const double comp = std::pow(a.atoms, a.conj); // conjunctions of a complement
+                const double comp = std::pow(a.atoms, a.conj);  // conjunctions of a complement
                 if (k == 3 && comp <= 32) {
                     pool.push_back({Region::Complement(a.r), comp, a.conj + 1});
                     pool.push_back(b);
@@ -325,7 +293,7 @@ struct RegionGen {
 // ---- the million-deep chains ---------------------------------------------------
 
 const Region unit = rect(1, 1);
-const Region far = Region::Translate({10, 10}, unit); // holds none of the points below
+const Region far = Region::Translate({10, 10}, unit);  // holds none of the points below
 
 Region leftDeep(Region (*op)(Region, Region), int n, const Region& leaf, const Region& last) {
     Region r = leaf;
@@ -339,7 +307,7 @@ Region rightDeep(Region (*op)(Region, Region), int n, const Region& leaf, const 
     return op(first, r);
 }
 
-} // namespace
+}  // namespace
 
 // ---- same results as the recursive definitions ------------------------------------
 
@@ -360,7 +328,7 @@ TEST(DeepRegionReference, RandomTreesGiveTheSameTextContainmentAndConversion) {
             EXPECT_EQ(containsText(r, p, false), containsText(r, p, true)) << round;
         EXPECT_EQ(convertText(r, false), convertText(r, true)) << round;
     }
-    EXPECT_GT(failed, 0); // the failing parts were reached
+    EXPECT_GT(failed, 0);  // the failing parts were reached
     EXPECT_LT(failed, 3 * 60);
 }
 
@@ -368,7 +336,7 @@ TEST(DeepRegionReference, ThousandLevelChainsGiveTheSameResults) {
     struct Case {
         const char* name;
         Region r;
-        bool convert; // exclusive ors grow exponentially when converted
+        bool convert;  // exclusive ors grow exponentially when converted
     };
     Region translates = unit, mixed = unit;
     for (int i = 0; i < kShallow; ++i) {
@@ -446,12 +414,9 @@ TEST(DeepRegion, AChainConvertsToItsComposedShape) {
     // Level 0 is outermost; the frame is composed from the outside in.
     auto level = [](int i, Region r) {
         switch (i % 3) {
-            case 0:
-                return Region::Translate({0.01f, -0.02f}, std::move(r));
-            case 1:
-                return Region::Scale({1.001f, 0.999f}, std::move(r));
-            default:
-                return Region::Translate({-0.005f, 0.003f}, std::move(r));
+        case 0: return Region::Translate({0.01f, -0.02f}, std::move(r));
+        case 1: return Region::Scale({1.001f, 0.999f}, std::move(r));
+        default: return Region::Translate({-0.005f, 0.003f}, std::move(r));
         }
     };
     const Shape leaf = Shape::Rectangle(0.5f, 0.25f);
@@ -609,9 +574,9 @@ TEST(DeepPicture, DrawPicAppendsInOrderAndFrees) {
     Picture lowerDeep = Picture::EmptyPic(), upperDeep = Picture::EmptyPic();
     for (int i = 0; i < kDeep; ++i) {
         lowerDeep =
-            Picture::Over(DeepPictures::leaf(i), lowerDeep); // leaf 0 innermost, drawn first
+            Picture::Over(DeepPictures::leaf(i), lowerDeep);  // leaf 0 innermost, drawn first
         upperDeep =
-            Picture::Over(upperDeep, DeepPictures::leaf(i)); // the outermost leaf drawn first
+            Picture::Over(upperDeep, DeepPictures::leaf(i));  // the outermost leaf drawn first
     }
     for (bool upper : {false, true}) {
         pavo::Window w = detachedWindow();
@@ -621,7 +586,7 @@ TEST(DeepPicture, DrawPicAppendsInOrderAndFrees) {
             w.graphicVar->read().first.run();
             EXPECT_TRUE(t.colours() == DeepPictures::colours(upper)) << upper;
             EXPECT_EQ(t.count("glBegin"), 2 * kDeep / 100)
-                << upper; // counted and painted once each
+                << upper;  // counted and painted once each
             EXPECT_EQ(t.count("glBegin"), t.count("glEnd"));
         }
         w.graphicVar.reset();

@@ -18,9 +18,23 @@ TEST(InchToPixel, RoundsTheSinglePrecisionProductHalfToEven) {
         float inches;
         std::int64_t pixels;
     } cases[] = {
-        {0.125f, 12}, {0.375f, 38}, {-0.125f, -12}, {-0.375f, -38}, {0.005f, 0}, {0.015f, 2},
-        {0.0f, 0},    {-0.0f, 0},   {1.0f, 100},    {-2.5f, -250},  {0.126f, 13}, {-0.124f, -12},
-        {0.025f, 2},  {0.035f, 4},  {0.01f, 1},     {3.0f, 300},    {1048576.0f, 104857600},
+        {0.125f, 12},
+        {0.375f, 38},
+        {-0.125f, -12},
+        {-0.375f, -38},
+        {0.005f, 0},
+        {0.015f, 2},
+        {0.0f, 0},
+        {-0.0f, 0},
+        {1.0f, 100},
+        {-2.5f, -250},
+        {0.126f, 13},
+        {-0.124f, -12},
+        {0.025f, 2},
+        {0.035f, 4},
+        {0.01f, 1},
+        {3.0f, 300},
+        {1048576.0f, 104857600},
     };
     for (const auto& c : cases) EXPECT_EQ(geo::inchToPixel(c.inches), c.pixels) << c.inches;
 }
@@ -36,7 +50,8 @@ TEST(InchToPixel, ValuesWithoutAnIntegerPixelAreFixed) {
     EXPECT_EQ(geo::inchToPixel(-1e30f), kMin);
     // The largest products that still fit are exact.
     const float justBelow = std::nextafter(9223372036854775808.0f, 0.0f);
-    EXPECT_EQ(geo::inchToPixel(justBelow / 100.0f), static_cast<std::int64_t>(100.0f * (justBelow / 100.0f)));
+    EXPECT_EQ(geo::inchToPixel(justBelow / 100.0f),
+              static_cast<std::int64_t>(100.0f * (justBelow / 100.0f)));
     // trans saturates where the sum would overflow, and only there.
     EXPECT_EQ(geo::trans({inf, inf}), (Point{kMax, kMin + 251}));
     EXPECT_EQ(geo::trans({-inf, -inf}), (Point{kMin + 300, kMax}));
@@ -46,7 +61,8 @@ TEST(InchToPixel, ValuesWithoutAnIntegerPixelAreFixed) {
 TEST(PixelToInch, InvertsInchToPixel) {
     EXPECT_EQ(geo::pixelToInch(600), 6.0f);
     EXPECT_EQ(geo::pixelToInch(500), 5.0f);
-    for (std::int64_t n = -700; n <= 700; ++n) ASSERT_EQ(geo::inchToPixel(geo::pixelToInch(n)), n) << n;
+    for (std::int64_t n = -700; n <= 700; ++n)
+        ASSERT_EQ(geo::inchToPixel(geo::pixelToInch(n)), n) << n;
     EXPECT_EQ(geo::intToFloat(16777217), 16777216.0f);  // nearest, half to even
     EXPECT_EQ(geo::intToFloat(-3), -3.0f);
 }
@@ -75,7 +91,8 @@ TEST(ShapeToGraphic, DrawsThePrimitiveAboutTheCentre) {
         Shape shape;
         pavo::Graphic expected;
     } cases[] = {
-        {"rectangle", Shape::Rectangle(1, 0.5f), pavo::polygon({{250, 275}, {250, 225}, {350, 225}, {350, 275}})},
+        {"rectangle", Shape::Rectangle(1, 0.5f),
+         pavo::polygon({{250, 275}, {250, 225}, {350, 225}, {350, 275}})},
         {"small square", Shape::Rectangle(0.05f, 0.05f),
          pavo::polygon({{298, 252}, {298, 248}, {302, 248}, {302, 252}})},
         {"odd hundredths", Shape::Rectangle(0.03f, 0.03f),
@@ -84,7 +101,8 @@ TEST(ShapeToGraphic, DrawsThePrimitiveAboutTheCentre) {
          pavo::polygon({{300, 250}, {300, 250}, {300, 250}, {300, 250}})},
         {"ellipse", Shape::Ellipse(1, 0.5f), pavo::ellipse({200, 300}, {400, 200})},
         {"negative ellipse", Shape::Ellipse(-1, -0.5f), pavo::ellipse({400, 200}, {200, 300})},
-        {"right triangle", Shape::RtTriangle(1, 1), pavo::polygon({{300, 250}, {400, 250}, {300, 150}})},
+        {"right triangle", Shape::RtTriangle(1, 1),
+         pavo::polygon({{300, 250}, {400, 250}, {300, 150}})},
         {"polygon", Shape::Polygon({{-3, 2.5f}, {3, 2.5f}, {0, -2.5f}}),
          pavo::polygon({{0, 0}, {600, 0}, {300, 500}})},
     };
@@ -114,4 +132,4 @@ TEST(ShapeToGraphic, ReplaysTheSameCalls) {
     EXPECT_EQ(callsOf(g), callsOf(g));
 }
 
-} // namespace
+}  // namespace

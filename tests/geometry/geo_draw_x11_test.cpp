@@ -26,7 +26,8 @@ constexpr const char* kTitle = "Geometry Pixels";
 Picture scene() {
     const Picture red = Picture::Region(pavo::Red, Region::Shape(Shape::Rectangle(2, 1)));
     const Picture blue = Picture::Region(pavo::Blue, Region::Shape(geo::circle(1.5f)));
-    const Picture green = Picture::Region(pavo::Green, Region::Complement(Region::Shape(Shape::Rectangle(5.6f, 4.6f))));
+    const Picture green = Picture::Region(
+        pavo::Green, Region::Complement(Region::Shape(Shape::Rectangle(5.6f, 4.6f))));
     const Region s1 = Region::Translate({2.2f, 0.0f}, Region::Shape(geo::square(1)));
     const Region s2 = Region::Translate({2.2f, 0.5f}, Region::Shape(geo::square(1)));
     const Picture yellow = Picture::Region(pavo::Yellow, Region::Xor(s1, s2));
@@ -64,7 +65,8 @@ TEST(Draw, ShowsThePictureUntilTheWindowIsClosed) {
         for (const auto& p : probes) {
             char got[16];
             std::snprintf(got, sizeof got, "%06X", img.at(p.x, p.y));
-            EXPECT_EQ(img.at(p.x, p.y), p.rgb) << p.what << " at (" << p.x << "," << p.y << "): " << got;
+            EXPECT_EQ(img.at(p.x, p.y), p.rgb)
+                << p.what << " at (" << p.x << "," << p.y << "): " << got;
         }
     }
 
@@ -81,11 +83,16 @@ TEST(Draw, ShowsThePictureUntilTheWindowIsClosed) {
 TEST(Draw, DeferredFailureEndsTheProgramWhenDrawn) {
     const auto r = sarntest::runChild([] {
         geo::draw("Geometry Failure",
-                  Picture::Over(Picture::Region(pavo::Red, Region::failing("Somewhere: Non-exhaustive patterns in function turn\n")),
-                                Picture::EmptyPic()));
+                  Picture::Over(
+                      Picture::Region(
+                          pavo::Red,
+                          Region::failing("Somewhere: Non-exhaustive patterns in function turn\n")),
+                      Picture::EmptyPic()));
     });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find(": Somewhere: Non-exhaustive patterns in function turn\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": Somewhere: Non-exhaustive patterns in function turn\n"),
+              std::string::npos)
+        << r.err;
 }
 
 // spaceClose reads whole key strokes until a space, ignoring the others, and
@@ -119,4 +126,4 @@ TEST(SpaceClose, ReturnsWhenTheWindowCloses) {
     EXPECT_FALSE(sarntest::x11::windowExists("Space Close 2"));
 }
 
-} // namespace
+}  // namespace

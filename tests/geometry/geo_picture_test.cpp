@@ -29,7 +29,8 @@ TEST(PictureText, Parentheses) {
         {Picture::Over(e, e), "EmptyPic `Over` EmptyPic"},
         {Picture::Over(red, blue), "Region Red (Shape (Ellipse 1.0 1.0)) `Over` Region Blue Empty"},
         {Picture::Over(Picture::Over(e, e), e), "(EmptyPic `Over` EmptyPic) `Over` EmptyPic"},
-        {Picture::Over(blue, Picture::Over(e, blue)), "Region Blue Empty `Over` (EmptyPic `Over` Region Blue Empty)"},
+        {Picture::Over(blue, Picture::Over(e, blue)),
+         "Region Blue Empty `Over` (EmptyPic `Over` Region Blue Empty)"},
         {Picture::Region(pavo::Yellow, Region::Union(rect(1, 1), Region::Empty())),
          "Region Yellow (Shape (Rectangle 1.0 1.0) `Union` Empty)"},
     };
@@ -60,7 +61,8 @@ TEST(PictureFields, Accessors) {
 // A window's picture cell and queue made by hand: appending to the stored
 // picture needs no display.
 pavo::Window offscreenWindow(const pavo::Graphic& start) {
-    return pavo::Window{std::make_shared<pavo::GraphicVar>(start, false), std::make_shared<pavo::EventQueue>()};
+    return pavo::Window{std::make_shared<pavo::GraphicVar>(start, false),
+                        std::make_shared<pavo::EventQueue>()};
 }
 
 std::vector<pavo::GlCall> callsOf(const pavo::Graphic& g) {
@@ -117,7 +119,7 @@ TEST(DrawRegionInWindow, PaintsInItsColour) {
     EXPECT_EQ(callsOf(w.graphicVar->read().first), painted(pavo::Magenta, r));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -131,4 +133,4 @@ TEST(PictureLifetime, LongChainsAreReleasedWithoutDeepRecursion) {
     EXPECT_EQ(keep.upper().color(), pavo::Red);
 }
 
-} // namespace
+}  // namespace

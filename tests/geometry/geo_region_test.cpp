@@ -25,21 +25,33 @@ TEST(ContainsS, ListedShapes) {
         {"ellipse 2,1", Shape::Ellipse(2, 1), {{2, 0}, {0, -1}}, {{1.5f, 0.75f}}},
         {"ellipse negative radius", Shape::Ellipse(-2, 1), {{2, 0}}, {}},
         {"ellipse zero radius", Shape::Ellipse(0, 1), {}, {{0, 0}, {0, 0.5f}}},
-        {"right triangle", Shape::RtTriangle(1, 1), {{0, 0}, {1, 0}, {0.5f, 0.5f}, {0.25f, 0.25f}}, {{0.75f, 0.5f}}},
+        {"right triangle",
+         Shape::RtTriangle(1, 1),
+         {{0, 0}, {1, 0}, {0.5f, 0.5f}, {0.25f, 0.25f}},
+         {{0.75f, 0.5f}}},
         {"clockwise triangle", Shape::RtTriangle(1, -1), {}, {{0.25f, -0.25f}, {0, 0}}},
         {"both sides negative", Shape::RtTriangle(-1, -1), {{-0.25f, -0.25f}}, {}},
         {"no vertices", Shape::Polygon({}), {{100, -100}}, {}},
         {"one vertex", Shape::Polygon({{1, 1}}), {{0, 0}}, {}},
         {"two vertices", Shape::Polygon({{0, 0}, {1, 0}}), {{5, 0}}, {{0.5f, 0.25f}}},
-        {"unit square", Shape::Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
-         {{0.5f, 0.5f}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1.5f, 0.5f}}},
-        {"unit square clockwise", Shape::Polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), {}, {{0.5f, 0.5f}}},
-        {"L shape", Shape::Polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), {{0.5f, 0.5f}},
+        {"unit square",
+         Shape::Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+         {{0.5f, 0.5f}, {0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         {{1.5f, 0.5f}}},
+        {"unit square clockwise",
+         Shape::Polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}),
+         {},
+         {{0.5f, 0.5f}}},
+        {"L shape",
+         Shape::Polygon({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}),
+         {{0.5f, 0.5f}},
          {{1.5f, 0.5f}, {0.5f, 1.5f}}},
     };
     for (const auto& c : cases) {
-        for (auto p : c.inside) EXPECT_TRUE(geo::containsS(c.shape, p)) << c.name << " " << pavo::show(p);
-        for (auto p : c.outside) EXPECT_FALSE(geo::containsS(c.shape, p)) << c.name << " " << pavo::show(p);
+        for (auto p : c.inside)
+            EXPECT_TRUE(geo::containsS(c.shape, p)) << c.name << " " << pavo::show(p);
+        for (auto p : c.outside)
+            EXPECT_FALSE(geo::containsS(c.shape, p)) << c.name << " " << pavo::show(p);
     }
 }
 
@@ -62,24 +74,38 @@ TEST(ContainsR, ListedRegions) {
     const RegionCase cases[] = {
         {"translated", Region::Translate({1, 2}, sq(2)), {{2, 3}, {0, 1}}, {{0, 0}}},
         {"scaled", Region::Scale({2, 0.5f}, sq(2)), {{2, 0.5f}}, {{2.5f, 0}}},
-        {"translate around scale", Region::Translate({1, 0}, Region::Scale({2, 2}, sq(1))), {{0.5f, 0}},
+        {"translate around scale",
+         Region::Translate({1, 0}, Region::Scale({2, 2}, sq(1))),
+         {{0.5f, 0}},
          {{2.5f, 0}}},
-        {"scale around translate", Region::Scale({2, 2}, Region::Translate({1, 0}, sq(1))), {{2.5f, 0}},
+        {"scale around translate",
+         Region::Scale({2, 2}, Region::Translate({1, 0}, sq(1))),
+         {{2.5f, 0}},
          {{0.5f, 0}}},
         {"zero scale", Region::Scale({0, 0}, sq(1)), {}, {{0, 0}, {1, 1}}},
-        {"complement of zero scale", Region::Complement(Region::Scale({0, 0}, sq(1))), {{0, 0}, {1, 1}}, {}},
+        {"complement of zero scale",
+         Region::Complement(Region::Scale({0, 0}, sq(1))),
+         {{0, 0}, {1, 1}},
+         {}},
         {"empty", Region::Empty(), {}, {{0, 0}}},
         {"complement of empty", Region::Complement(Region::Empty()), {{0, 0}, {1e30f, -1e30f}}, {}},
         {"xor with itself", Region::Xor(sq(2), sq(2)), {}, {{0, 0}, {0.9f, 0.9f}}},
         {"xor square circle", Region::Xor(sq(2), ell), {{1, 1}}, {{0, 0}, {3, 3}}},
-        {"union", Region::Union(Region::Translate({-2, 0}, sq(1)), Region::Translate({2, 0}, sq(1))),
-         {{-2, 0}, {2, 0}}, {{0, 0}}},
-        {"intersect", Region::Intersect(sq(2), Region::Translate({1, 0}, sq(2))), {{0.5f, 0}}, {{-0.5f, 0}, {1.5f, 0}}},
+        {"union",
+         Region::Union(Region::Translate({-2, 0}, sq(1)), Region::Translate({2, 0}, sq(1))),
+         {{-2, 0}, {2, 0}},
+         {{0, 0}}},
+        {"intersect",
+         Region::Intersect(sq(2), Region::Translate({1, 0}, sq(2))),
+         {{0.5f, 0}},
+         {{-0.5f, 0}, {1.5f, 0}}},
         {"complement", Region::Complement(sq(2)), {{2, 0}}, {{0, 0}}},
     };
     for (const auto& c : cases) {
-        for (auto p : c.inside) EXPECT_TRUE(geo::containsR(c.region, p)) << c.name << " " << pavo::show(p);
-        for (auto p : c.outside) EXPECT_FALSE(geo::containsR(c.region, p)) << c.name << " " << pavo::show(p);
+        for (auto p : c.inside)
+            EXPECT_TRUE(geo::containsR(c.region, p)) << c.name << " " << pavo::show(p);
+        for (auto p : c.outside)
+            EXPECT_FALSE(geo::containsR(c.region, p)) << c.name << " " << pavo::show(p);
     }
 }
 
@@ -107,7 +133,8 @@ TEST(RegionText, Parentheses) {
         {Region::Translate({0, 0}, Region::Scale({1, 1}, Region::Empty())),
          "Translate (0.0,0.0) (Scale (1.0,1.0) Empty)"},
         {Region::Union(Region::Translate({1, 0}, a), Region::Complement(b)),
-         "Translate (1.0,0.0) (Shape (Rectangle 1.0 1.0)) `Union` Complement (Shape (Rectangle 2.0 2.0))"},
+         "Translate (1.0,0.0) (Shape (Rectangle 1.0 1.0)) `Union` Complement (Shape (Rectangle 2.0 "
+         "2.0))"},
         {Region::Union(Region::Union(a, b), Region::Union(a, b)),
          "(Shape (Rectangle 1.0 1.0) `Union` Shape (Rectangle 2.0 2.0)) `Union` "
          "(Shape (Rectangle 1.0 1.0) `Union` Shape (Rectangle 2.0 2.0))"},
@@ -133,7 +160,8 @@ TEST(RegionText, Parentheses) {
     EXPECT_EQ(pavo::showAt(11, Region::Empty()), "Empty");
     EXPECT_EQ(pavo::showAt(6, Region::Union(a, b)),
               "(Shape (Rectangle 1.0 1.0) `Union` Shape (Rectangle 2.0 2.0))");
-    EXPECT_EQ(pavo::show(std::vector<Region>{Region::Empty(), a}), "[Empty,Shape (Rectangle 1.0 1.0)]");
+    EXPECT_EQ(pavo::show(std::vector<Region>{Region::Empty(), a}),
+              "[Empty,Shape (Rectangle 1.0 1.0)]");
 }
 
 TEST(RegionFields, Accessors) {
@@ -170,7 +198,7 @@ TEST(RegionFailing, RaisesWhenExaminedOnly) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -178,11 +206,12 @@ namespace {
 // need one nested call per node.
 TEST(RegionLifetime, LongChainsAreReleasedWithoutDeepRecursion) {
     Region r = Region::Empty();
-    for (int i = 0; i < 1000000; ++i) r = Region::Union(Region::Translate({1, 0}, r), Region::Empty());
+    for (int i = 0; i < 1000000; ++i)
+        r = Region::Union(Region::Translate({1, 0}, r), Region::Empty());
     const Region keep = r.left().region().left();  // a shared tail survives its parents
     r = Region::Empty();
     EXPECT_EQ(keep.kind(), Region::Kind::Translate);
     EXPECT_EQ(keep.offset(), (geo::FloatPair{1, 0}));
 }
 
-} // namespace
+}  // namespace

@@ -36,10 +36,12 @@ TEST(ShapeArea, MatchesTheFormulasToTheLastBit) {
         {"unit square clockwise", Shape::Polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), 1.0000002f},
         {"2 by 1", Shape::Polygon({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), 1.9999993f},
         {"0.3 by 0.7", Shape::Polygon({{0, 0}, {0.3f, 0}, {0.3f, 0.7f}, {0, 0.7f}}), 0.21000007f},
-        {"0.3 by 0.7 clockwise", Shape::Polygon({{0, 0}, {0, 0.7f}, {0.3f, 0.7f}, {0.3f, 0}}), 0.21000005f},
+        {"0.3 by 0.7 clockwise", Shape::Polygon({{0, 0}, {0, 0.7f}, {0.3f, 0.7f}, {0.3f, 0}}),
+         0.21000005f},
         {"fan outside the outline", Shape::Polygon({{4, 0}, {1, 1}, {0, 4}, {0, 0}}), 12.0f},
         {"same outline from (0,0)", Shape::Polygon({{0, 0}, {4, 0}, {1, 1}, {0, 4}}), 4.0000005f},
-        {"near collinear, positive", Shape::Polygon({{0, 0}, {0.1f, 0.1f}, {0.5f, 0.5f}}), 5.8066762e-5f},
+        {"near collinear, positive", Shape::Polygon({{0, 0}, {0.1f, 0.1f}, {0.5f, 0.5f}}),
+         5.8066762e-5f},
         {"collinear", Shape::Polygon({{0, 0}, {1, 1}, {2, 2}}), 0.0f},
         {"one vertex", Shape::Polygon({{1, 2}}), 0.0f},
         {"two vertices", Shape::Polygon({{1, 2}, {3, 4}}), 0.0f},
@@ -47,7 +49,8 @@ TEST(ShapeArea, MatchesTheFormulasToTheLastBit) {
     for (const auto& c : cases) EXPECT_EQ(geo::area(c.shape), c.expected) << c.name;
     EXPECT_EQ(geo::area(Shape::RtTriangle(1, 1)), 0.5f);
     EXPECT_EQ(geo::area(Shape::Polygon({{0, 0}, {1, 0}, {0, 1}})), 0.5f + std::ldexp(1.0f, -23));
-    EXPECT_EQ(geo::area(Shape::Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})), 1.0f + std::ldexp(1.0f, -22));
+    EXPECT_EQ(geo::area(Shape::Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}})),
+              1.0f + std::ldexp(1.0f, -22));
 }
 
 TEST(ShapeArea, RoundingBelowZeroGivesNaN) {
@@ -57,7 +60,8 @@ TEST(ShapeArea, RoundingBelowZeroGivesNaN) {
 TEST(ShapeArea, EmptyPolygonEndsTheProgram) {
     auto r = sarntest::runChild([] { (void)geo::area(Shape::Polygon({})); });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find(": Shape:(88,3)-(95,37): Non-exhaustive patterns in function area\n"), std::string::npos)
+    EXPECT_NE(r.err.find(": Shape:(88,3)-(95,37): Non-exhaustive patterns in function area\n"),
+              std::string::npos)
         << r.err;
     // Building and printing it is fine.
     EXPECT_EQ(pavo::show(Shape::Polygon({})), "Polygon []");
@@ -116,4 +120,4 @@ TEST(ShapeFailing, RaisesOnEveryExaminationAndNotBefore) {
     EXPECT_TRUE(raises([&] { (void)pavo::show(f); }));
 }
 
-} // namespace
+}  // namespace

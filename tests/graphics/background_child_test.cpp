@@ -37,9 +37,9 @@ TEST(BackgroundChild, ReportsHowTheChildEnded) {
 }
 
 TEST(BackgroundChild, RunsAProgramWithItsArguments) {
-    BackgroundChild sh = BackgroundChild::exec({"/bin/sh", "-c", "echo \"$1\"; echo oops >&2; exit 3",
-                                                "sh", "two words"},
-                                               BackgroundChild::Output::Capture);
+    BackgroundChild sh = BackgroundChild::exec(
+        {"/bin/sh", "-c", "echo \"$1\"; echo oops >&2; exit 3", "sh", "two words"},
+        BackgroundChild::Output::Capture);
     EXPECT_EQ(sh.finish(10), 3);
     EXPECT_EQ(sh.out(), "two words\n");
     EXPECT_EQ(sh.err(), "oops\n");
@@ -93,4 +93,4 @@ TEST(BackgroundChild, KillsAndReapsARunningChild) {
     EXPECT_EQ(kill(pid, 0), -1) << "child " << pid << " left behind";
 }
 
-} // namespace
+}  // namespace

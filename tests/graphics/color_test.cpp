@@ -17,7 +17,7 @@ void expectFailure(const std::function<void()>& body, const std::string& msg) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "color_test: " + msg + "\n");
 }
-} // namespace
+}  // namespace
 
 TEST(ColorOrd, ComparesByPosition) {
     EXPECT_EQ(compare(Cyan, Magenta), Ordering::LT);
@@ -86,14 +86,15 @@ TEST(ColorEnum, FiniteSequences) {
     }
     // The spectrum: everything from minBound but the colours equal to Black.
     std::vector<Color> spectrum;
-    for (Color c : enumFrom(minBound<Color>()) | std::views::filter([](Color c) { return c != Black; }))
+    for (Color c :
+         enumFrom(minBound<Color>()) | std::views::filter([](Color c) { return c != Black; }))
         spectrum.push_back(c);
     EXPECT_EQ(spectrum, (std::vector<Color>{Blue, Green, Cyan, Red, Magenta, Yellow, White}));
 }
 
 TEST(ColorEnum, EndlessSequencesGiveWhatIsTaken) {
-    for (ColorSeq s : {enumFromThen(Red, Red), enumFromThenTo(Red, Red, White),
-                       enumFromThenTo(Red, Red, Red)}) {
+    for (ColorSeq s :
+         {enumFromThen(Red, Red), enumFromThenTo(Red, Red, White), enumFromThenTo(Red, Red, Red)}) {
         EXPECT_FALSE(s.finite());
         EXPECT_EQ(s.take(5), std::vector<Color>(5, Red));
         std::vector<Color> viaView;
@@ -144,7 +145,9 @@ TEST(ColorRead, OneColourFromTheFront) {
         {"Red", Red, ""},
         {"White,Black", White, ",Black"},
         {"\t\n\v\f\r Magenta", Magenta, ""},
-        {"\xc2\xa0\xe3\x80\x80" "Blue", Blue, ""},  // no-break and ideographic spaces
+        {"\xc2\xa0\xe3\x80\x80"
+         "Blue",
+         Blue, ""},                                // no-break and ideographic spaces
         {"( \xe2\x80\x83Green ) x", Green, " x"},  // an em space inside the parentheses
         {"Red+", Red, "+"},
         {"Red\xe2\x86\x92", Red, "\xe2\x86\x92"},  // an arrow is a symbol, not a letter
@@ -152,7 +155,7 @@ TEST(ColorRead, OneColourFromTheFront) {
         {"Red1", std::nullopt, ""},
         {"Red_", std::nullopt, ""},
         {"Red'", std::nullopt, ""},
-        {"Red\xc3\xa9", std::nullopt, ""},        // a letter outside ASCII continues the name
+        {"Red\xc3\xa9", std::nullopt, ""},  // a letter outside ASCII continues the name
         {"red", std::nullopt, ""},
         {"RED", std::nullopt, ""},
         {"(Red", std::nullopt, ""},
@@ -161,7 +164,7 @@ TEST(ColorRead, OneColourFromTheFront) {
         {"   ", std::nullopt, ""},
         {"[Red]", std::nullopt, ""},
         {"1", std::nullopt, ""},
-        {"\xe2\x80\xa8Red", std::nullopt, ""},   // a line separator is no white space
+        {"\xe2\x80\xa8Red", std::nullopt, ""},  // a line separator is no white space
     };
     for (const Case& c : cases) {
         for (int d : {0, 11}) {

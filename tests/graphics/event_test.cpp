@@ -67,12 +67,27 @@ TEST(EventSelectors, WrongConstructorEndsTheProgram) {
         const char* name;
     };
     const std::vector<Case> cases = {
-        {[] { (void)pt(Event(Resize{{600, 500}})); }, "pt"},
-        {[] { (void)pt(Event(Key{U'a', true})); }, "pt"},
+        {[] {
+             (void)pt(Event(Resize{{600, 500}}));
+         },
+         "pt"},
+        {[] {
+             (void)pt(Event(Key{U'a', true}));
+         },
+         "pt"},
         {[] { (void)char_(Event(Closed{})); }, "char"},
-        {[] { (void)char_(Event(Button{{0, 0}, true, true})); }, "char"},
-        {[] { (void)isDown(Event(MouseMove{{1, 1}})); }, "isDown"},
-        {[] { (void)isLeft(Event(Key{U'a', true})); }, "isLeft"},
+        {[] {
+             (void)char_(Event(Button{{0, 0}, true, true}));
+         },
+         "char"},
+        {[] {
+             (void)isDown(Event(MouseMove{{1, 1}}));
+         },
+         "isDown"},
+        {[] {
+             (void)isLeft(Event(Key{U'a', true}));
+         },
+         "isLeft"},
         {[] { (void)isLeft(Event(Refresh{})); }, "isLeft"},
     };
     for (const Case& c : cases) {

@@ -35,8 +35,8 @@ TEST(FailProcess, OutsideRunMainUncaughtExceptionsAbortAsWithoutTheToolkit) {
         const sarntest::ChildResult r = run(c.mode);
         EXPECT_EQ(r.signal, SIGABRT);
         EXPECT_EQ(r.exitCode, -1);
-        EXPECT_TRUE(contains(r.err, std::string("terminate called after throwing an instance of '") +
-                                        c.type + "'"))
+        EXPECT_TRUE(contains(
+            r.err, std::string("terminate called after throwing an instance of '") + c.type + "'"))
             << r.err;
         EXPECT_TRUE(contains(r.err, std::string("what():  ") + c.what)) << r.err;
         EXPECT_EQ(r.out, "");

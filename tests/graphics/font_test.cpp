@@ -12,7 +12,7 @@ int ink(unsigned code) {
     for (unsigned char row : font8x16[code]) n += __builtin_popcount(row);
     return n;
 }
-} // namespace
+}  // namespace
 
 TEST(Font, PrintableCodesHaveInkAndBlanksHaveNone) {
     for (unsigned c = 33; c <= 126; ++c) EXPECT_GT(ink(c), 0) << c;
@@ -46,5 +46,6 @@ TEST(Font, GlyphsAreDistinctAndTopRowFirst) {
     EXPECT_GT(lastInked('g'), lastInked('a'));
     for (unsigned a = 33; a <= 126; ++a)
         for (unsigned b = a + 1; b <= 126; ++b)
-            EXPECT_NE(std::equal(font8x16[a], font8x16[a] + 16, font8x16[b]), true) << a << " " << b;
+            EXPECT_NE(std::equal(font8x16[a], font8x16[a] + 16, font8x16[b]), true)
+                << a << " " << b;
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/detail/gl.h"
 #include "sarn/graphics/GlRecord.h"
 #include "sarn/graphics/Pavo.h"
-#include "graphics/detail/gl.h"
 
 using namespace pavo;
 
@@ -34,7 +34,7 @@ void throwingVertex(GLfloat x, GLfloat y, GLfloat z) {
 // What is open at the end of the calls, as a text: "" when balanced, else
 // the first call that broke the nesting or what stayed open.
 std::string unbalanced(const std::vector<GlCall>& calls) {
-    std::vector<std::string> open; // "begin", "matrix", "attrib"
+    std::vector<std::string> open;  // "begin", "matrix", "attrib"
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const std::string& n = calls[i].name;
         const char* opens = n == "glBegin"        ? "begin"
@@ -67,7 +67,7 @@ struct Case {
 
 const Atom& atomOf(const GRegion& r) { return r.at(0).at(0); }
 
-} // namespace
+}  // namespace
 
 TEST(GlBalance, AThrowingVertexCallLeavesEveryPrimitiveClosed) {
     // clang-format off

@@ -76,19 +76,19 @@ std::vector<GlCall> callsOf(const Graphic& g) {
     return rec.calls();
 }
 
-} // namespace
+}  // namespace
 
 TEST(DeepGraphic, ManyDrawInWindowCallsShowInOrderAndFree) {
     Window w = detachedWindow();
     for (int i = 0; i < kDeep; ++i) drawInWindow(w, marker(i));
     {
         sarntest::GlTally t;
-        EXPECT_FALSE(maybeGetWindowEvent(w)); // shows the changed picture
+        EXPECT_FALSE(maybeGetWindowEvent(w));  // shows the changed picture
         EXPECT_TRUE(t.widths() == counting(kDeep));
-        EXPECT_EQ(t.count("glClear"), 1); // the opening clear
+        EXPECT_EQ(t.count("glClear"), 1);  // the opening clear
         EXPECT_EQ(t.count("glClearColor"), 1);
     }
-    w.graphicVar.reset(); // frees the picture and its million parts
+    w.graphicVar.reset();  // frees the picture and its million parts
 }
 
 TEST(DeepGraphic, AThousandDrawInWindowCallsMakeTheCallsOfNestedClosures) {
@@ -110,12 +110,12 @@ TEST(DeepGraphic, AThousandDrawInWindowCallsMakeTheCallsOfNestedClosures) {
 TEST(DeepGraphic, ChainsOfEveryCompositionRunInOrderAndFree) {
     struct Case {
         const char* name;
-        std::function<Graphic(Graphic, int)> wrap; // level i around the chain below it
+        std::function<Graphic(Graphic, int)> wrap;  // level i around the chain below it
         std::vector<int> widths, colours;
     };
     std::vector<int> alternating(kDeep - 1);
     for (int k = 0; k < kDeep - 1; ++k)
-        alternating[k] = (kDeep - 1 - k) % 2 ? Red : Blue; // outermost first
+        alternating[k] = (kDeep - 1 - k) % 2 ? Red : Blue;  // outermost first
     const Case cases[] = {
         {"overGraphic, deep below",
          [](Graphic g, int i) { return overGraphic(marker(i), std::move(g)); },
@@ -147,7 +147,7 @@ TEST(DeepGraphic, ChainsOfEveryCompositionRunInOrderAndFree) {
             EXPECT_TRUE(t.widths() == c.widths) << c.name;
             EXPECT_TRUE(t.colours() == c.colours) << c.name;
         }
-        g = emptyGraphic; // frees the chain
+        g = emptyGraphic;  // frees the chain
     }
 }
 
@@ -156,7 +156,7 @@ TEST(DeepGraphic, ChainsOfEveryCompositionRunInOrderAndFree) {
 TEST(DeepGraphic, RandomCompositionsMakeTheCallsOfNestedClosures) {
     std::mt19937 rng(12);
     for (int round = 0; round < 40; ++round) {
-        std::vector<std::pair<Graphic, Graphic>> pool; // (new, reference)
+        std::vector<std::pair<Graphic, Graphic>> pool;  // (new, reference)
         int next = 0;
         auto leaf = [&] {
             if (rng() % 8 == 0) return std::pair<Graphic, Graphic>{emptyGraphic, emptyGraphic};
@@ -175,31 +175,30 @@ TEST(DeepGraphic, RandomCompositionsMakeTheCallsOfNestedClosures) {
         const int steps = 50 + round * 25;
         for (int s = 0; s < steps; ++s) {
             switch (rng() % 4) {
-                case 0: {
-                    auto a = take(), b = take();
-                    if (rng() % 2) std::swap(a, b);
-                    pool.push_back({overGraphic(a.first, b.first), refOver(a.second, b.second)});
-                    break;
-                }
-                case 1: {
+            case 0: {
+                auto a = take(), b = take();
+                if (rng() % 2) std::swap(a, b);
+                pool.push_back({overGraphic(a.first, b.first), refOver(a.second, b.second)});
+                break;
+            }
+            case 1: {
+                auto a = take();
+                const Color c = static_cast<Color>(rng() % 8);
+                pool.push_back({withColor(c, a.first), refWithColor(c, a.second)});
+                break;
+            }
+            case 2: {
+                std::vector<Graphic> gs, rs;
+                const std::size_t n = 1 + rng() % 3;
+                for (std::size_t i = 0; i < n; ++i) {
                     auto a = take();
-                    const Color c = static_cast<Color>(rng() % 8);
-                    pool.push_back({withColor(c, a.first), refWithColor(c, a.second)});
-                    break;
+                    gs.push_back(a.first);
+                    rs.push_back(a.second);
                 }
-                case 2: {
-                    std::vector<Graphic> gs, rs;
-                    const std::size_t n = 1 + rng() % 3;
-                    for (std::size_t i = 0; i < n; ++i) {
-                        auto a = take();
-                        gs.push_back(a.first);
-                        rs.push_back(a.second);
-                    }
-                    pool.push_back({overGraphics(gs), refOverGraphics(rs)});
-                    break;
-                }
-                default:
-                    pool.push_back(leaf());
+                pool.push_back({overGraphics(gs), refOverGraphics(rs)});
+                break;
+            }
+            default: pool.push_back(leaf());
             }
         }
         std::vector<Graphic> gs, rs;

@@ -16,7 +16,7 @@ std::vector<GlCall> colours(const std::vector<GlCall>& calls) {
     return cs;
 }
 GlCall colour(float r, float g, float b) { return {"glColor3f", {r, g, b}}; }
-} // namespace
+}  // namespace
 
 TEST(Color, ComponentsAreThePositionBits) {
     EXPECT_EQ(colorToRGB(Yellow), std::make_tuple(1.0f, 1.0f, 0.0f));

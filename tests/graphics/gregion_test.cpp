@@ -2,9 +2,9 @@
 
 #include <GL/gl.h>
 
+#include "graphics/detail/gl.h"
 #include "sarn/graphics/GlRecord.h"
 #include "sarn/graphics/Pavo.h"
-#include "graphics/detail/gl.h"
 
 using namespace pavo;
 
@@ -49,7 +49,7 @@ std::vector<GlCall> callsOf(const Graphic& g) {
     return rec.calls();
 }
 
-} // namespace
+}  // namespace
 
 // ---- the three constructors --------------------------------------------------------
 
@@ -67,7 +67,8 @@ TEST(GRegionAtoms, LabelsOfTheConstructors) {
         {createEllipse({200, 300}, {400, 200}), "[[+E(200,200,200,100)]]"},
         {createEllipse({-5, 3}, {-15, -3}), "[[+E(-15,-3,10,6)]]"},
         {createPolygon({{-5, 3}, {10, 20}, {0, 0}}), "[[+P[(-5,3),(10,20),(0,0)]]]"},
-        {createPolygon({{300, 250}, {400, 250}, {300, 50}}), "[[+P[(300,250),(400,250),(300,50)]]]"},
+        {createPolygon({{300, 250}, {400, 250}, {300, 50}}),
+         "[[+P[(300,250),(400,250),(300,50)]]]"},
         {createPolygon({}), "[[]]"},
         {complementRegion(createEllipse({200, 300}, {400, 200})), "[[-E(200,200,200,100)]]"},
     };
@@ -193,10 +194,10 @@ TEST(GRegionAlgebra, DifferenceAndExclusiveOr) {
         {diffRegion({}, {{A}}), "[]"},
     };
     for (const Case& c : cases) EXPECT_EQ(show(c.got), c.want);
-    EXPECT_EQ(show(xorRegion(createRectangle({0, 0}, {10, 10}),
-                             createPolygon({{0, 0}, {5, 5}, {0, 5}}))),
-              "[[-R(0.0,0.0,10.0,10.0),+P[(0,0),(5,5),(0,5)]],"
-              "[+R(0.0,0.0,10.0,10.0),-P[(0,0),(5,5),(0,5)]]]");
+    EXPECT_EQ(
+        show(xorRegion(createRectangle({0, 0}, {10, 10}), createPolygon({{0, 0}, {5, 5}, {0, 5}}))),
+        "[[-R(0.0,0.0,10.0,10.0),+P[(0,0),(5,5),(0,5)]],"
+        "[+R(0.0,0.0,10.0,10.0),-P[(0,0),(5,5),(0,5)]]]");
 }
 
 // The plain formulas, built from the other operations: what diffRegion and
@@ -285,29 +286,35 @@ TEST(GRegionPaint, TheExactCallSequence) {
     EXPECT_EQ(callsOf(drawRegion({{A.flipped()}})), regionCalls({conjunctionCalls({}, {1})}));
     EXPECT_EQ(callsOf(drawRegion(createPolygon({}))), regionCalls({conjunctionCalls({}, {})}));
     // The empty region: the mask, the test on and off, nothing else.
-    EXPECT_EQ(callsOf(drawRegion({})),
-              (std::vector<GlCall>{{"glStencilMask", {1}},
-                                   {"glEnable", {GL_STENCIL_TEST}},
-                                   {"glDisable", {GL_STENCIL_TEST}}}));
+    EXPECT_EQ(callsOf(drawRegion({})), (std::vector<GlCall>{{"glStencilMask", {1}},
+                                                            {"glEnable", {GL_STENCIL_TEST}},
+                                                            {"glDisable", {GL_STENCIL_TEST}}}));
 }
 
 TEST(GRegionPaint, RealShapesAndReplays) {
-    Graphic g = drawRegion(diffRegion(createRectangle({0, 0}, {10, 10}),
-                                      createEllipse({2, 2}, {8, 8})));
+    Graphic g =
+        drawRegion(diffRegion(createRectangle({0, 0}, {10, 10}), createEllipse({2, 2}, {8, 8})));
     auto first = callsOf(g);
     EXPECT_EQ(callsOf(g), first);  // replays reuse the kept split: the same calls
     auto rect = callsOf(createRectangle({0, 0}, {10, 10})[0][0].action());
     auto ell = callsOf(ellipse({2, 2}, {8, 8}));
     std::vector<GlCall> want = {{"glStencilMask", {1}}, {"glEnable", {GL_STENCIL_TEST}}};
     auto add = [&](std::initializer_list<GlCall> cs) { want.insert(want.end(), cs); };
-    auto addAll = [&](const std::vector<GlCall>& cs) { want.insert(want.end(), cs.begin(), cs.end()); };
-    add({{"glDepthFunc", {GL_NEVER}}, {"glEnable", {GL_DEPTH_TEST}}, {"glStencilMask", {255}},
-         {"glStencilFunc", {GL_GREATER, 0, 255}}, {"glStencilOp", {GL_INCR, GL_INCR, GL_ZERO}}});
+    auto addAll = [&](const std::vector<GlCall>& cs) {
+        want.insert(want.end(), cs.begin(), cs.end());
+    };
+    add({{"glDepthFunc", {GL_NEVER}},
+         {"glEnable", {GL_DEPTH_TEST}},
+         {"glStencilMask", {255}},
+         {"glStencilFunc", {GL_GREATER, 0, 255}},
+         {"glStencilOp", {GL_INCR, GL_INCR, GL_ZERO}}});
     addAll(rect);
     add({{"glStencilOp", {GL_ZERO, GL_ZERO, GL_ZERO}}});
     addAll(ell);
-    add({{"glDepthFunc", {GL_ALWAYS}}, {"glEnable", {GL_DEPTH_TEST}},
-         {"glStencilFunc", {GL_EQUAL, 1, 255}}, {"glStencilOp", {GL_ZERO, GL_ZERO, GL_ZERO}}});
+    add({{"glDepthFunc", {GL_ALWAYS}},
+         {"glEnable", {GL_DEPTH_TEST}},
+         {"glStencilFunc", {GL_EQUAL, 1, 255}},
+         {"glStencilOp", {GL_ZERO, GL_ZERO, GL_ZERO}}});
     addAll(rect);
     add({{"glDisable", {GL_STENCIL_TEST}}});
     EXPECT_EQ(first, want) << toString(first);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sarn/graphics/Pavo.h"
 #include "prim_pixels.h"
+#include "sarn/graphics/Pavo.h"
 
 using namespace pavo;
 using primtest::Canvas;
@@ -11,7 +11,7 @@ Canvas& canvas() {
     static Canvas c;
     return c;
 }
-} // namespace
+}  // namespace
 
 TEST(GRegionPixels, TheStencilHasEightBitsAndStartsClear) {
     GLint bits = 0;
@@ -24,8 +24,10 @@ TEST(GRegionPixels, TheStencilHasEightBitsAndStartsClear) {
 
 TEST(GRegionPixels, EllipseAtomCoversTheSamePixelsAsEllipse) {
     Canvas& c = canvas();
-    for (auto [p, q] : {std::pair<Point, Point>{{10, 10}, {150, 120}}, {{100, 20}, {40, 150}},
-                        {{60, 60}, {72, 72}}, {{3, 7}, {190, 13}}}) {
+    for (auto [p, q] : {std::pair<Point, Point>{{10, 10}, {150, 120}},
+                        {{100, 20}, {40, 150}},
+                        {{60, 60}, {72, 72}},
+                        {{3, 7}, {190, 13}}}) {
         c.draw(withColor(White, ellipse(p, q)));
         auto direct = c.painted();
         c.draw(withColor(White, drawRegion(createEllipse(p, q))));
@@ -38,15 +40,15 @@ TEST(GRegionPixels, EllipseAtomCoversTheSamePixelsAsEllipse) {
 
 TEST(GRegionPixels, ExclusiveOrLeavesTheOverlapUnpainted) {
     Canvas& c = canvas();
-    GRegion a = createEllipse({20, 20}, {120, 120});   // centre (70, 70), radius 50
-    GRegion b = createEllipse({80, 20}, {180, 120});   // centre (130, 70)
+    GRegion a = createEllipse({20, 20}, {120, 120});  // centre (70, 70), radius 50
+    GRegion b = createEllipse({80, 20}, {180, 120});  // centre (130, 70)
     c.draw(withColor(Red, drawRegion(xorRegion(a, b))));
     auto img = c.painted();
     EXPECT_TRUE(c.at(img, 40, 70));    // only in a
     EXPECT_TRUE(c.at(img, 160, 70));   // only in b
     EXPECT_FALSE(c.at(img, 100, 70));  // in both
     EXPECT_FALSE(c.at(img, 100, 50));
-    EXPECT_FALSE(c.at(img, 5, 5));     // in neither
+    EXPECT_FALSE(c.at(img, 5, 5));  // in neither
     EXPECT_EQ(c.maxStencil(), 0u);
     // The union paints the overlap too, once per conjunction, in one colour.
     c.draw(withColor(Red, drawRegion(orRegion(a, b))));
@@ -55,13 +57,14 @@ TEST(GRegionPixels, ExclusiveOrLeavesTheOverlapUnpainted) {
 
 TEST(GRegionPixels, DifferenceCutsAHole) {
     Canvas& c = canvas();
-    GRegion hole = diffRegion(createRectangle({20, 20}, {180, 140}), createEllipse({60, 40}, {140, 120}));
+    GRegion hole =
+        diffRegion(createRectangle({20, 20}, {180, 140}), createEllipse({60, 40}, {140, 120}));
     c.draw(withColor(Green, drawRegion(hole)));
     auto img = c.painted();
-    EXPECT_TRUE(c.at(img, 25, 25));     // rectangle corner
-    EXPECT_TRUE(c.at(img, 170, 80));    // beside the hole
-    EXPECT_FALSE(c.at(img, 100, 80));   // hole centre
-    EXPECT_FALSE(c.at(img, 10, 10));    // outside
+    EXPECT_TRUE(c.at(img, 25, 25));    // rectangle corner
+    EXPECT_TRUE(c.at(img, 170, 80));   // beside the hole
+    EXPECT_FALSE(c.at(img, 100, 80));  // hole centre
+    EXPECT_FALSE(c.at(img, 10, 10));   // outside
     EXPECT_EQ(c.maxStencil(), 0u);
     // The rectangle covers exactly its box: 160 x 120 pixels before the cut.
     c.draw(withColor(Green, drawRegion(createRectangle({20, 20}, {180, 140}))));
@@ -79,12 +82,12 @@ TEST(GRegionPixels, TheStencilIsClearAfterEveryRegion) {
         createRectangle({0, 0}, {0, 0}),
         r1,
         complementRegion(r1),
-        andRegion(r1, r1),                          // [A, A]: n = 2
-        andRegion(r1, complementRegion(r1)),        // [A, -A]: nothing
+        andRegion(r1, r1),                    // [A, A]: n = 2
+        andRegion(r1, complementRegion(r1)),  // [A, -A]: nothing
         xorRegion(xorRegion(r1, e1), p1),
         diffRegion(orRegion(r1, e1), p1),
         andRegion(andRegion(r1, e1), p1),
-        {Conjunction(300, r1[0][0])},              // counting saturates
+        {Conjunction(300, r1[0][0])},  // counting saturates
         createPolygon({{10, 10}, {150, 10}, {150, 150}, {80, 40}, {10, 150}}),  // not convex
         createPolygon({{10, 10}, {150, 150}, {150, 10}, {10, 150}}),            // crossing
     };

@@ -84,4 +84,4 @@ private:
     int w_ = 0, h_ = 0;
 };
 
-} // namespace primtest
+}  // namespace primtest

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <limits>
 
-#include "sarn/graphics/GlRecord.h"
-#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/primitives.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Pavo.h"
 #include "support/child.h"
 
 using namespace pavo;
@@ -126,7 +126,7 @@ std::uint64_t vertexHash(const std::vector<std::vector<double>>& vs) {
     return h;
 }
 
-} // namespace
+}  // namespace
 
 // ---- boxes and angle sequences ------------------------------------------------
 
@@ -152,11 +152,11 @@ TEST(PrimAngleSteps, AccumulatesAndEndsExactlyAtStop) {
         std::vector<float> want;
     } cases[] = {
         {0, 1, 0.25f, {0, 0.25f, 0.5f, 0.75f, 1}},
-        {0, 1, 0.5f, {0, 0.5f, 1}},          // an element equal to stop ends it once
+        {0, 1, 0.5f, {0, 0.5f, 1}},                     // an element equal to stop ends it once
         {0, 1, 0.3f, {0, 0.3f, 0.6f, 0.90000004f, 1}},  // accumulated, not k * step
-        {2, 1, 0.1f, {1}},                    // start not below stop
+        {2, 1, 0.1f, {1}},                              // start not below stop
         {1, 1, 0.1f, {1}},
-        {0, 1, kInf, {0, 1}},                 // a zero divisor upstream
+        {0, 1, kInf, {0, 1}},  // a zero divisor upstream
         {-0.5f, -0.0f, 1, {-0.5f, -0.0f}},
     };
     for (const Case& c : cases) {
@@ -173,10 +173,16 @@ TEST(PrimAngleSteps, DegenerateInputEndsAtStop) {
         float start, stop, step;
         std::size_t size;  // 0: only bounded
     } cases[] = {
-        {0, 1, 0, 2},          {0, 1, -1, 2},        {0, 1, kNaN, 2},
-        {kNaN, 1, 0.1f, 2},    {-kInf, 1, 0.1f, 2},  {0, kNaN, 0.1f, 0},
-        {0, kInf, 1e30f, 0},   {0, kInf, 0.5f, 0},   {4, 8, 1e-7f, 2},  // step lost in rounding
-        {0, 6.2831855f, 20.0f / 83886080.0f, 0},      // the first ellipse too large to step
+        {0, 1, 0, 2},
+        {0, 1, -1, 2},
+        {0, 1, kNaN, 2},
+        {kNaN, 1, 0.1f, 2},
+        {-kInf, 1, 0.1f, 2},
+        {0, kNaN, 0.1f, 0},
+        {0, kInf, 1e30f, 0},
+        {0, kInf, 0.5f, 0},
+        {4, 8, 1e-7f, 2},                         // step lost in rounding
+        {0, 6.2831855f, 20.0f / 83886080.0f, 0},  // the first ellipse too large to step
     };
     for (const Case& c : cases) {
         auto got = detail::angleSteps(c.start, c.stop, c.step);
@@ -202,9 +208,9 @@ TEST(PrimEllipse, CallsAndTheListedVertices) {
     EXPECT_EQ(calls[1], (GlCall{"glPushMatrix", {}}));
     EXPECT_EQ(calls[2], (GlCall{"glTranslatef", {50, 50, 0}}));
     EXPECT_EQ(calls[3], (GlCall{"glBegin", {GL_POLYGON}}));
-    EXPECT_EQ(names(calls), (std::vector<std::string>{"glPushAttrib", "glPushMatrix",
-                                                      "glTranslatef", "glBegin", "glEnd",
-                                                      "glPopMatrix", "glPopAttrib"}));
+    EXPECT_EQ(names(calls),
+              (std::vector<std::string>{"glPushAttrib", "glPushMatrix", "glTranslatef", "glBegin",
+                                        "glEnd", "glPopMatrix", "glPopAttrib"}));
     auto vs = verts(rec);
     ASSERT_EQ(vs.size(), 33u);
     EXPECT_EQ(vs[0].x, 50.0f);
@@ -300,8 +306,8 @@ TEST(PrimArc, ExtentsAndDegenerateAngles) {
         float start, extent;
         std::size_t n;  // 0: only bounded
     } cases[] = {
-        {0, 0, 1},    {0, -45, 1},   {30, -1e9f, 1},  {0, 360, 33},
-        {90, 90, 0},  {0, kInf, 2},  {0, -kInf, 1},   {kNaN, 90, 0},
+        {0, 0, 1},    {0, -45, 1},    {30, -1e9f, 1},     {0, 360, 33},
+        {90, 90, 0},  {0, kInf, 2},   {0, -kInf, 1},      {kNaN, 90, 0},
         {0, kNaN, 0}, {1e30f, 90, 0}, {-1e30f, 1e30f, 0},
     };
     for (const Case& c : cases) {
@@ -381,8 +387,8 @@ TEST(PrimFailure, CurvesAndTextRestoreTheMatrixWhenDrawingFails) {
         if (c.texCoord) {
             EXPECT_EQ(n[n.size() - 4], "glEnd") << c.what;
         }
-        EXPECT_EQ(tail, (std::vector<std::string>{c.texCoord ? "glDisable" : "glEnd",
-                                                  "glPopMatrix", "glPopAttrib"}))
+        EXPECT_EQ(tail, (std::vector<std::string>{c.texCoord ? "glDisable" : "glEnd", "glPopMatrix",
+                                                  "glPopAttrib"}))
             << c.what;
     }
 }
@@ -421,8 +427,8 @@ TEST(PrimLines, EmptyListsFailWhenDrawnAfterOpeningAndClose) {
         GlRecording rec;  // building drew nothing
         EXPECT_TRUE(rec.calls().empty());
         EXPECT_THROW(g.run(), Failure);
-        EXPECT_EQ(rec.calls(), (std::vector<GlCall>{{"glBegin", {static_cast<double>(mode)}},
-                                                    {"glEnd", {}}}));
+        EXPECT_EQ(rec.calls(),
+                  (std::vector<GlCall>{{"glBegin", {static_cast<double>(mode)}}, {"glEnd", {}}}));
         rec.clear();
         EXPECT_THROW(g.run(), Failure);  // and again at every run
         EXPECT_EQ(rec.calls().size(), 2u);
@@ -471,8 +477,20 @@ TEST(PrimBezier, TheListedSampleStrips) {
         {{{2, 3}, {2, 3}, {2, 3}}, pointsAsVerts({{2, 3}, {2, 3}})},
         {{{0, 0}, {8, 0}}, pointsAsVerts({{0, 0}, {8, 0}})},
         {{{0, 0}, {100, 0}},
-         pointsAsVerts({{0, 0}, {8, 0}, {16, 0}, {24, 0}, {32, 0}, {39, 0}, {47, 0}, {55, 0},
-                        {63, 0}, {71, 0}, {79, 0}, {87, 0}, {95, 0}, {100, 0}})},
+         pointsAsVerts({{0, 0},
+                        {8, 0},
+                        {16, 0},
+                        {24, 0},
+                        {32, 0},
+                        {39, 0},
+                        {47, 0},
+                        {55, 0},
+                        {63, 0},
+                        {71, 0},
+                        {79, 0},
+                        {87, 0},
+                        {95, 0},
+                        {100, 0}})},
         {{{0, 0}, {0, 0}, {16, 0}}, pointsAsVerts({{0, 0}, {4, 0}, {16, 0}})},
     };
     for (const Case& c : cases) {
@@ -559,7 +577,7 @@ TEST(PrimBezier, PastTheBudgetEveryJthSampleIsKept) {
                                    {10, 250}, {590, 260}, {100, 90}, {500, 410}, {600, 500}};
     const std::vector<Point> all = detail::bezierSamples(ps, UINT64_MAX);
     {
-        GlRecording rec; // what polyBezier draws, with the default budget
+        GlRecording rec;  // what polyBezier draws, with the default budget
         polyBezier(ps).run();
         expectVerts(verts(rec), [&] {
             std::vector<V> v;
@@ -617,7 +635,7 @@ TEST(PrimBezier, TheLongRunningInputsAreHeldToTheBudget) {
         const std::uint64_t perSample = static_cast<std::uint64_t>(n) * (n - 1) / 2;
         ASSERT_GE(vs.size(), 2u);
         EXPECT_LE((vs.size() - 2) * perSample, detail::bezierBudget);
-        EXPECT_GE((vs.size() - 1) * perSample, detail::bezierBudget / 2); // not thinned too far
+        EXPECT_GE((vs.size() - 1) * perSample, detail::bezierBudget / 2);  // not thinned too far
         EXPECT_EQ(vs.front().x, 0.0f);
         EXPECT_EQ(vs.back().x, static_cast<float>(ps.back().x));
         for (std::size_t i = 1; i < vs.size(); ++i) EXPECT_LE(vs[i - 1].x, vs[i].x);
@@ -637,8 +655,8 @@ TEST(PrimText, CellsAtTheLocalOriginUpright) {
     EXPECT_EQ(names(calls),
               (std::vector<std::string>{"glPushAttrib", "glPushMatrix", "glTranslatef", "glScalef",
                                         "glBindTexture", "glTexParameteri", "glTexParameteri",
-                                        "glTexEnvi", "glTexImage2D", "glEnable", "glBegin",
-                                        "glEnd", "glDisable", "glPopMatrix", "glPopAttrib"}));
+                                        "glTexEnvi", "glTexImage2D", "glEnable", "glBegin", "glEnd",
+                                        "glDisable", "glPopMatrix", "glPopAttrib"}));
     EXPECT_EQ(calls[0], (GlCall{"glPushAttrib", {GL_TRANSFORM_BIT}}));
     EXPECT_EQ(calls[2], (GlCall{"glTranslatef", {100, 216, 0}}));
     EXPECT_EQ(calls[3], (GlCall{"glScalef", {1, -1, 1}}));
@@ -663,15 +681,14 @@ TEST(PrimText, CellsAtTheLocalOriginUpright) {
 TEST(PrimText, EmptyStringStillLeavesTexturingOff) {
     GlRecording rec;
     text({3, 4}, "").run();
-    EXPECT_EQ(rec.calls(),
-              (std::vector<GlCall>{{"glPushAttrib", {GL_TRANSFORM_BIT}},
-                                   {"glPushMatrix", {}},
-                                   {"glTranslatef", {3, 20, 0}},
-                                   {"glScalef", {1, -1, 1}},
-                                   {"glEnable", {GL_TEXTURE_2D}},
-                                   {"glDisable", {GL_TEXTURE_2D}},
-                                   {"glPopMatrix", {}},
-                                   {"glPopAttrib", {}}}));
+    EXPECT_EQ(rec.calls(), (std::vector<GlCall>{{"glPushAttrib", {GL_TRANSFORM_BIT}},
+                                                {"glPushMatrix", {}},
+                                                {"glTranslatef", {3, 20, 0}},
+                                                {"glScalef", {1, -1, 1}},
+                                                {"glEnable", {GL_TEXTURE_2D}},
+                                                {"glDisable", {GL_TEXTURE_2D}},
+                                                {"glPopMatrix", {}},
+                                                {"glPopAttrib", {}}}));
 }
 
 TEST(PrimText, EveryByteIsOneCellWithoutSpecialCases) {
@@ -683,9 +700,14 @@ TEST(PrimText, EveryByteIsOneCellWithoutSpecialCases) {
 
 TEST(PrimAll, BuildingDrawsNothing) {
     GlRecording rec;
-    Graphic gs[] = {ellipse({0, 0}, {1, 1}), arc({0, 0}, {1, 1}, 0, 1),
-                    shearEllipse({0, 0}, {1, 1}, {2, 2}), line({0, 0}, {1, 1}),
-                    polyline({}), polygon({}), polyBezier({{0, 0}, {9, 9}}), text({0, 0}, "x")};
+    Graphic gs[] = {ellipse({0, 0}, {1, 1}),
+                    arc({0, 0}, {1, 1}, 0, 1),
+                    shearEllipse({0, 0}, {1, 1}, {2, 2}),
+                    line({0, 0}, {1, 1}),
+                    polyline({}),
+                    polygon({}),
+                    polyBezier({{0, 0}, {9, 9}}),
+                    text({0, 0}, "x")};
     (void)gs;
     EXPECT_TRUE(rec.calls().empty());
 }

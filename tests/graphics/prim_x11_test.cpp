@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/font8x16.h"
 #include "prim_pixels.h"
+#include "sarn/graphics/Pavo.h"
 
 using namespace pavo;
 using primtest::Canvas;
@@ -20,7 +20,7 @@ std::array<float, 16> projection() {
     glGetFloatv(GL_PROJECTION_MATRIX, m.data());
     return m;
 }
-} // namespace
+}  // namespace
 
 TEST(PrimPixels, TextCellsLandAtTheirPixelsUpright) {
     Canvas& c = canvas();
@@ -47,8 +47,8 @@ TEST(PrimPixels, TextCellsLandAtTheirPixelsUpright) {
 TEST(PrimPixels, TextTakesTheCurrentColourAndLeavesNoTexture) {
     Canvas& c = canvas();
     // A rectangle drawn after text is untextured: every pixel of it painted.
-    c.draw(withColor(Red, overGraphic(polygon({{10, 10}, {50, 10}, {50, 30}, {10, 30}}),
-                                      text({10, 40}, "xy"))));
+    c.draw(withColor(
+        Red, overGraphic(polygon({{10, 10}, {50, 10}, {50, 30}, {10, 30}}), text({10, 40}, "xy"))));
     auto img = c.painted();
     std::size_t inRect = 0;
     for (int y = 10; y < 30; ++y)

@@ -29,10 +29,11 @@ int main(int argc, char** argv) {
     if (mode == "runmain-failure") return pavo::runMain([]() -> int { pavo::fail("a misuse"); });
     if (mode == "runmain-own")
         return pavo::runMain([]() -> int { throw std::runtime_error("the user's own error"); });
-    if (mode == "runmain-noexcept") return pavo::runMain([] {
-        failThroughNoexcept();
-        return 0;
-    });
+    if (mode == "runmain-noexcept")
+        return pavo::runMain([] {
+            failThroughNoexcept();
+            return 0;
+        });
     if (mode == "runmain-return") return pavo::runMain([] { return 3; });
     return 2;
 }

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "sarn/graphics/GlRecord.h"
-#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/glfw2.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Pavo.h"
 #include "support/child.h"
 
 using namespace pavo;
@@ -59,7 +59,7 @@ struct Since {
     long polls() const { return glfw::counters().polls - at.polls; }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Clock, RoundsHalvesToEvenAndWraps) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -69,18 +69,29 @@ TEST(Clock, RoundsHalvesToEvenAndWraps) {
         std::uint32_t want;
     };
     const std::vector<Case> cases = {
-        {0.0, 0},          {0.4, 0},
-        {0.5, 0},          {1.5, 2},
-        {2.5, 2},          {1000.5, 1000},
-        {1001.5, 1002},    {1001.4999999, 1001},
-        {4294967295.0, 4294967295u},  {4294967295.5, 0},
-        {4294967296.0, 0}, {4294967297.0, 1},
-        {8589934593.0, 1}, {1.0e15 + 1.0, static_cast<std::uint32_t>(1000000000000001ULL % 4294967296ULL)},
-        {-0.0, 0},         {-0.5, 0},
-        {-1.0, 4294967295u}, {-1.5, 4294967294u},
-        {-4294967296.0, 0}, {-4294967297.0, 4294967295u},
+        {0.0, 0},
+        {0.4, 0},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {1000.5, 1000},
+        {1001.5, 1002},
+        {1001.4999999, 1001},
+        {4294967295.0, 4294967295u},
+        {4294967295.5, 0},
+        {4294967296.0, 0},
+        {4294967297.0, 1},
+        {8589934593.0, 1},
+        {1.0e15 + 1.0, static_cast<std::uint32_t>(1000000000000001ULL % 4294967296ULL)},
+        {-0.0, 0},
+        {-0.5, 0},
+        {-1.0, 4294967295u},
+        {-1.5, 4294967294u},
+        {-4294967296.0, 0},
+        {-4294967297.0, 4294967295u},
         {1.0e300, static_cast<std::uint32_t>(std::fmod(1.0e300, 4294967296.0))},
-        {nan, 0},          {inf, 0},
+        {nan, 0},
+        {inf, 0},
         {-inf, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(clockReadingFromMillis(c.ms), c.want) << c.ms;
@@ -162,7 +173,6 @@ TEST(Polling, RefreshShowsThePictureAgain) {
     EXPECT_EQ(s.swaps(), 2);
     EXPECT_FALSE(w.graphicVar->read().second);
 
-
     // With the picture unchanged, a Refresh still shows it.
     w.eventsChan->push(Refresh{});
     rec.clear();
@@ -238,8 +248,9 @@ TEST(Polling, ClearWindowLeavesOnlyTheClear) {
 
 TEST(Polling, GivesInputEventsInOrderAndAnswersTheRest) {
     Window w = detachedWindow();
-    const std::vector<Event> in = {Refresh{}, Key{U'a', true}, Resize{{10, 20}}, Refresh{},
-                                   Button{{1, 2}, true, true}, MouseMove{{3, 4}}, Closed{}};
+    const std::vector<Event> in = {
+        Refresh{},         Key{U'a', true}, Resize{{10, 20}}, Refresh{}, Button{{1, 2}, true, true},
+        MouseMove{{3, 4}}, Closed{}};
     for (const Event& e : in) w.eventsChan->push(e);
     GlRecording rec;
     std::vector<Event> got;
@@ -263,8 +274,7 @@ TEST(Waits, KeysAndButtons) {
     };
     const std::vector<KeyCase> keys = {
         {{Key{U'p', true}, Key{U'q', false}}, U'q'},
-        {{Key{U'r', false}, Key{U's', true}, MouseMove{{0, 0}}, Key{U'u', true},
-          Key{U't', false}},
+        {{Key{U'r', false}, Key{U's', true}, MouseMove{{0, 0}}, Key{U'u', true}, Key{U't', false}},
          U't'},
         {{Closed{}}, 0},
         {{Key{U'v', true}, Key{U'w', true}, Closed{}}, 0},
@@ -308,8 +318,7 @@ TEST(Polling, DrawingFailureSurfacesWhenShown) {
             (void)maybeGetWindowEvent(w);
         } catch (const Failure&) {
             // The flag was cleared before drawing; nothing was swapped.
-            std::printf("flag %d swaps %ld\n", int(w.graphicVar->read().second),
-                        s.swaps());
+            std::printf("flag %d swaps %ld\n", int(w.graphicVar->read().second), s.swaps());
             std::fflush(stdout);
             throw;
         }
@@ -328,9 +337,9 @@ TEST(Polling, PictureCellIsFreeWhileDrawing) {
         GlRecording rec;
         int runs = 0;
         setGraphic(w, Graphic::of([&] {
-            ++runs;
-            (void)w.graphicVar->read();
-        }));
+                       ++runs;
+                       (void)w.graphicVar->read();
+                   }));
         (void)maybeGetWindowEvent(w);  // shown because it changed
         w.eventsChan->push(Refresh{});
         (void)maybeGetWindowEvent(w);  // shown again for the Refresh

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "sarn/graphics/GlRecord.h"
-#include "sarn/graphics/Pavo.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/glfw2.h"
+#include "sarn/graphics/GlRecord.h"
+#include "sarn/graphics/Pavo.h"
 #include "support/child.h"
 #include "support/xwindows.h"
 
@@ -62,9 +62,7 @@ std::vector<Event> collect(const Window& w, std::size_t count, double settle = 0
 // Takes the new window's own events and waits until nothing more comes.
 void drain(const Window& w) { (void)collect(w, 0, 0.1); }
 
-std::string mouseMove(int x, int y) {
-    return show(Event(MouseMove{{x, y}}));
-}
+std::string mouseMove(int x, int y) { return show(Event(MouseMove{{x, y}})); }
 std::string button(int x, int y, bool left, bool down) {
     return show(Event(Button{{x, y}, left, down}));
 }
@@ -118,7 +116,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Windows, NewWindowQueuesTheMouseAndItsSize) {
     struct Case {
@@ -143,8 +141,7 @@ TEST_F(Windows, NewWindowQueuesTheMouseAndItsSize) {
         if (!placed) placed = std::pair{wx, wy};
         EXPECT_EQ(std::pair(wx, wy), *placed) << c.title;
         EXPECT_EQ(shows(w.eventsChan->contents()),
-                  (std::vector{mouseMove(50 - wx, 60 - wy),
-                               show(Event(Resize{{c.w, c.h}}))}))
+                  (std::vector{mouseMove(50 - wx, 60 - wy), show(Event(Resize{{c.w, c.h}}))}))
             << c.title;
         EXPECT_EQ(getWindowSize(w), (Size2{c.w, c.h}));
         closeWindow(w);
@@ -230,13 +227,12 @@ TEST_F(Windows, FirstDrainCallsInOrder) {
     GlRecording rec;
     ASSERT_TRUE(maybeGetWindowEvent(w));
     EXPECT_FALSE(maybeGetWindowEvent(w));
-    const std::vector<GlCall> want = {
-        {"glViewport", {0, 0, 600, 500}},
-        {"glMatrixMode", {GL_PROJECTION}},
-        {"glLoadIdentity", {}},
-        {"gluOrtho2D", {0, 600, 500, 0}},
-        {"glClearColor", {0, 0, 0, 0}},
-        {"glClear", {GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT}}};
+    const std::vector<GlCall> want = {{"glViewport", {0, 0, 600, 500}},
+                                      {"glMatrixMode", {GL_PROJECTION}},
+                                      {"glLoadIdentity", {}},
+                                      {"gluOrtho2D", {0, 600, 500, 0}},
+                                      {"glClearColor", {0, 0, 0, 0}},
+                                      {"glClear", {GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT}}};
     EXPECT_EQ(rec.calls(), want) << toString(rec.calls());
 }
 
@@ -264,7 +260,7 @@ TEST_F(Windows, StoredPictureReachesThePixels) {
                                 withColor(Red, rect(10, 20, 100, 80))}));
     EXPECT_FALSE(maybeGetWindowEvent(w));
     ASSERT_EQ(back.rgba.size(), 600u * 500u * 4u);
-    EXPECT_EQ(back.at(10, 20), red);   // the top left pixel of the red rectangle
+    EXPECT_EQ(back.at(10, 20), red);  // the top left pixel of the red rectangle
     EXPECT_EQ(back.at(99, 79), red);
     EXPECT_EQ(back.at(100, 80), clear);
     EXPECT_EQ(back.at(9, 20), clear);
@@ -314,10 +310,10 @@ TEST_F(Windows, TypingWritesALineAndQueuesKeys) {
     xdo({"key", "Return", "Tab", "BackSpace", "Escape", "Delete", "Left", "F1", "shift"});
     std::vector<Event> got = collect(w, 4);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(shows(got), (std::vector<std::string>{"Key {char = 'a', isDown = True}",
-                                                   "Key {char = 'A', isDown = True}",
-                                                   "Key {char = ' ', isDown = True}",
-                                                   "Key {char = '\\233', isDown = True}"}));
+    EXPECT_EQ(shows(got),
+              (std::vector<std::string>{
+                  "Key {char = 'a', isDown = True}", "Key {char = 'A', isDown = True}",
+                  "Key {char = ' ', isDown = True}", "Key {char = '\\233', isDown = True}"}));
     EXPECT_EQ(out,
               "Key press: a, Press\nKey press: A, Press\nKey press:  , Press\n"
               "Key press: \xc3\xa9, Press\n");

@@ -30,7 +30,7 @@ std::shared_ptr<const T> node(std::string n, std::shared_ptr<const T> l,
     return std::make_shared<const T>(T{std::move(n), std::move(l), std::move(r)});
 }
 
-} // namespace
+}  // namespace
 
 TEST(Worklist, ThenRunsStepsInTheOrderWrittenBeforeOlderOnes) {
     Worklist<int> w(1);
@@ -67,7 +67,7 @@ TEST(TreeFold, PartsAreComputedInTheOrderNamedAndJoinedInThatOrder) {
         if (!n.l)
             f.give(n.name);
         else if (n.name == "z")
-            f.join(1, *n.r, depth + 1, *n.l, depth + 1); // the second part first
+            f.join(1, *n.r, depth + 1, *n.l, depth + 1);  // the second part first
         else
             f.join(0, *n.l, depth + 1, *n.r, depth + 1);
     };
@@ -123,7 +123,7 @@ struct Link {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Teardown, AMillionNodesOwnedOneByOneAreReleasedInALoop) {
     std::shared_ptr<const void> c;

@@ -44,7 +44,8 @@ Behavior<float> lagging() {
 }  // namespace
 
 TEST(Core, Smoke) {
-    InputStreams in = InputStreams::fromLists({std::nullopt, std::nullopt, std::nullopt}, {1.0f, 2.0f, 3.0f});
+    InputStreams in =
+        InputStreams::fromLists({std::nullopt, std::nullopt, std::nullopt}, {1.0f, 2.0f, 3.0f});
     EXPECT_EQ(sarn::time(in).take(5), (std::vector<float>{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ((sarn::time + 1.0f)(in).take(5), (std::vector<float>{2.0f, 3.0f, 4.0f}));
     EXPECT_EQ(integral(sarn::time)(in).take(3), (std::vector<float>{0.0f, 1.0f, 3.0f}));
@@ -71,8 +72,8 @@ TEST(Core, AStepOfItsOwnSnapshotIsFreed) {
     collect();
     const std::int64_t before = liveEngineObjects();
     {
-        const Behavior<float> b =
-            fixB<float>([](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, b + 1.0f)); });
+        const Behavior<float> b = fixB<float>(
+            [](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, b + 1.0f)); });
         Reader<float> r(b(endlessTicks()));
         for (int k = 0; k < 5; ++k) {
             ASSERT_TRUE(r.next());
@@ -128,8 +129,10 @@ TEST(Core, AMillionCellChainIsFreedAndReadAtFlatStack) {
     });
     ChildResult r = runChild([] {
         onSmallStack([] {
-            const float v = stepAccum(0.0f, whileB(constB(true)) >> [](float n) { return n + 1.0f; })(endlessTicks())
-                                .at(1000000);
+            const float v =
+                stepAccum(
+                    0.0f, whileB(constB(true)) >> [](float n) { return n + 1.0f; })(endlessTicks())
+                    .at(1000000);
             std::printf("%g", v);
         });
     });

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "sarn/reactive/Sarn.h"
-#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
 using namespace sarntest;
@@ -28,7 +28,8 @@ TEST(Deep, ElementOfAMillionFirstEqualsInOrder) {
         {"stepAccum counting",
          [] {
              Event<Unit> every = whileB(constB(true));
-             return stepAccum(0.0f, every >> [](float n) { return n + 1.0f; });
+             return stepAccum(
+                 0.0f, every >> [](float n) { return n + 1.0f; });
          }},
     };
     for (const Case& c : cases) {
@@ -68,4 +69,3 @@ TEST(Deep, AMillionElementStreamIsFreedWithoutRecursion) {
     }
     EXPECT_EQ(detail::RcObj::live(), before);
 }
-

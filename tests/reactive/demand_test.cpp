@@ -85,12 +85,15 @@ TEST(SelfReference, NeedingItsOwnPresentValueFailsWithLoop) {
              Behavior<float> b = fixB<float>([](const Behavior<float>& b) { return b + 1.0f; });
              (void)b(endlessTicks()).at(2);
          }},
-        {"itself alone", [] { (void)fixB<float>([](const Behavior<float>& b) { return b; })(endlessTicks()).at(0); }},
+        {"itself alone",
+         [] {
+             (void)fixB<float>([](const Behavior<float>& b) { return b; })(endlessTicks()).at(0);
+         }},
         {"a switch whose value is its own",
          [] {
              const Event<Behavior<float>> never = when(constB(false)) >> constB(0.0f);
-             Behavior<float> b =
-                 fixB<float>([&never](const Behavior<float>& b) { return switchB(b + 0.0f, never); });
+             Behavior<float> b = fixB<float>(
+                 [&never](const Behavior<float>& b) { return switchB(b + 0.0f, never); });
              (void)b(endlessTicks()).at(1);
          }},
     };
@@ -118,7 +121,8 @@ TEST(Demand, AGuardedDivisionIsNotComputed) {
 TEST(Demand, AGuardedAccessThrowsNothing) {
     const Behavior<std::vector<int>> xs = listed<std::vector<int>>({{3}, {}, {-1}});
     const Behavior<bool> nonEmpty = lift1([](const std::vector<int>& v) { return !v.empty(); }, xs);
-    const Behavior<bool> firstPositive = lift1([](const std::vector<int>& v) { return v.at(0) > 0; }, xs);
+    const Behavior<bool> firstPositive =
+        lift1([](const std::vector<int>& v) { return v.at(0) > 0; }, xs);
     std::vector<bool> got;
     EXPECT_NO_THROW(got = (nonEmpty && firstPositive)(endlessTicks()).take(3));
     EXPECT_EQ(got, (std::vector<bool>{true, false, false}));
@@ -164,9 +168,11 @@ TEST(Demand, UnusedComponentsWriteNoTrace) {
         {"fstB of pairB", fstB(pairB(sarn::time, traced))},
         {"sndB of pairB", sndB(pairB(traced, sarn::time))},
         {"a lazy parameter left unread",
-         lift2([](const Lazy<float>& a, const Lazy<float>&) { return a.get(); }, sarn::time, traced)},
+         lift2([](const Lazy<float>& a, const Lazy<float>&) { return a.get(); }, sarn::time,
+               traced)},
         {"the first of a switched pair",
-         fstB(switchB(pairB(sarn::time, traced), when(constB(false)) >> pairB(sarn::time, traced)))},
+         fstB(
+             switchB(pairB(sarn::time, traced), when(constB(false)) >> pairB(sarn::time, traced)))},
     };
     for (const Case& c : cases) {
         std::vector<float> got;
@@ -177,8 +183,10 @@ TEST(Demand, UnusedComponentsWriteNoTrace) {
 }
 
 TEST(Demand, AFailingIgnoredArgumentDoesNotFail) {
-    const Behavior<float> failing = lift1([](float) -> float { pavo::fail("not to be computed"); }, sarn::time);
-    const Behavior<float> b = lift2([](const Lazy<float>& a, const Lazy<float>&) { return a.get(); }, sarn::time, failing);
+    const Behavior<float> failing =
+        lift1([](float) -> float { pavo::fail("not to be computed"); }, sarn::time);
+    const Behavior<float> b = lift2(
+        [](const Lazy<float>& a, const Lazy<float>&) { return a.get(); }, sarn::time, failing);
     EXPECT_EQ(b(ticksAt({1, 2})).take(2), (std::vector<float>{1, 2}));
     const Behavior<float> f = fstB(pairB(sarn::time, failing));
     EXPECT_EQ(f(ticksAt({1, 2})).take(2), (std::vector<float>{1, 2}));
@@ -191,7 +199,8 @@ TEST(Demand, ZipWithReachesOnlyWhatItsFunctionReads) {
         ++reads;
         return 0.0f;
     });
-    Stream<float> z = zipWithE([](const Lazy<float>& x, const Lazy<float>&) { return x.get() * 2.0f; }, xs, ys);
+    Stream<float> z =
+        zipWithE([](const Lazy<float>& x, const Lazy<float>&) { return x.get() * 2.0f; }, xs, ys);
     EXPECT_EQ(z.take(3), (std::vector<float>{2, 4, 6}));
     EXPECT_EQ(reads, 0);
 }
@@ -216,10 +225,11 @@ TEST(Demand, ACarriedBehaviourNotReadKeepsItsCacheEntry) {
 
 TEST(Demand, AReplacedCarriedBehaviourIsNeverApplied) {
     int applied = 0;
-    const Behavior<float> counted(std::function<Stream<float>(const InputStreams&)>([&applied](const InputStreams& i) {
-        ++applied;
-        return sarn::time(i);
-    }));
+    const Behavior<float> counted(
+        std::function<Stream<float>(const InputStreams&)>([&applied](const InputStreams& i) {
+            ++applied;
+            return sarn::time(i);
+        }));
     const Behavior<float> sw =
         switchB(constB(0.0f), occurringAt<Behavior<float>>({{0, counted}, {1, constB(5.0f)}}));
     EXPECT_EQ(sw(ticksAt({1, 2, 3, 4})).take(4), (std::vector<float>{0, 2, 5, 5}));
@@ -228,7 +238,8 @@ TEST(Demand, AReplacedCarriedBehaviourIsNeverApplied) {
     EXPECT_EQ(applied, 1);
 }
 
-// ---- numbers and caches --------------------------------------------------------------------------
+// ---- numbers and caches
+// --------------------------------------------------------------------------
 
 TEST(Numbers, AbsOfNegativeZeroIsZero) {
     const float a = sarn::abs(constB(-0.0f))(endlessTicks()).at(0);
@@ -256,7 +267,8 @@ TEST(Numbers, FromRationalIsTheNearestFloatToTheExactFraction) {
         {9007199254740993, 1, 9007199254740992.0f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fromRational<float>(c.num, c.den)(endlessTicks()).at(0), c.nearest) << c.num << "/" << c.den;
+        EXPECT_EQ(fromRational<float>(c.num, c.den)(endlessTicks()).at(0), c.nearest)
+            << c.num << "/" << c.den;
     EXPECT_EQ(fromRational<double>(1, 3)(endlessTicks()).at(0), 1.0 / 3.0);
 }
 

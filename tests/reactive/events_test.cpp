@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sarn/reactive/Sarn.h"
-#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
 using namespace sarntest;
@@ -21,8 +21,10 @@ InputStreams ticks(std::size_t n) { return ticksAt(std::vector<Time>(n, 0.0f)); 
 
 TEST(Events, WhenMarksRisingEdgesAndWhileEverySample) {
     Behavior<bool> b = listB<bool>({true, true, false, true, true, false});
-    EXPECT_EQ(occursAt(when(b), ticks(6), 10), (std::vector<bool>{true, false, false, true, false, false}));
-    EXPECT_EQ(occursAt(whileB(b), ticks(6), 10), (std::vector<bool>{true, true, false, true, true, false}));
+    EXPECT_EQ(occursAt(when(b), ticks(6), 10),
+              (std::vector<bool>{true, false, false, true, false, false}));
+    EXPECT_EQ(occursAt(whileB(b), ticks(6), 10),
+              (std::vector<bool>{true, true, false, true, true, false}));
 }
 
 TEST(Events, UniqueComparesWithThePreviousElement) {
@@ -82,7 +84,9 @@ TEST(Events, WithElemGivesSuccessiveElements) {
             if (endOfEvent)
                 (void)withElem_(finiteEvent<int>({1}), List<int>::cycle({0}))(ticks(3)).has(1);
             else
-                (void)withElem_(occurringAt<int>({{1, 7}, {4, 8}, {6, 9}}), std::vector<int>{1, 2})(endlessTicks()).has(6);
+                (void)withElem_(occurringAt<int>({{1, 7}, {4, 8}, {6, 9}}),
+                                std::vector<int>{1, 2})(endlessTicks())
+                    .has(6);
         });
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.ends_with("Non-exhaustive patterns in function withElem\n\n")) << r.err;
@@ -138,7 +142,8 @@ TEST(Events, ZipWithReachesOnlyWhatItReads) {
     auto firstOnly = zipWithE([](const Lazy<int>&, const Lazy<int>& y) { return y.get(); }, xs, ys);
     EXPECT_EQ(firstOnly.take(4), (std::vector<int>{10, 20, 30, 40}));
     EXPECT_TRUE(firstOnly.has(100));
-    auto both = zipWithE([](const Lazy<int>& x, const Lazy<int>& y) { return x.get() + y.get(); }, xs, ys);
+    auto both =
+        zipWithE([](const Lazy<int>& x, const Lazy<int>& y) { return x.get() + y.get(); }, xs, ys);
     EXPECT_EQ(both.at(1), 22);
     auto r = runChild([both] { (void)both.at(2); });
     EXPECT_TRUE(r.err.ends_with("Non-exhaustive patterns in function zipWith'\n\n")) << r.err;

@@ -2,36 +2,40 @@
 #include <gtest/gtest.h>
 
 #include "sarn/reactive/Sarn.h"
-#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
 using namespace sarntest;
 
 TEST(Input, ButtonAndKeyEventsMatchTheirWindowEvents) {
     InputStreams in = withActions({
-        pavo::Event(pavo::Button{{5, 5}, false, true}),  // right press
-        pavo::Event(pavo::Button{{5, 5}, true, false}),  // left release
-        pavo::Event(pavo::Button{{500, 7}, true, true}), // left press
+        pavo::Event(pavo::Button{{5, 5}, false, true}),   // right press
+        pavo::Event(pavo::Button{{5, 5}, true, false}),   // left release
+        pavo::Event(pavo::Button{{500, 7}, true, true}),  // left press
         keyUp(U'a'),
         keyDown(U'A'),
         keyDown(U'a'),
         moveTo(3, 4),
         tick(),
     });
-    EXPECT_EQ(occursAt(lbp, in, 20), (std::vector<bool>{false, false, true, false, false, false, false, false}));
+    EXPECT_EQ(occursAt(lbp, in, 20),
+              (std::vector<bool>{false, false, true, false, false, false, false, false}));
     EXPECT_EQ(occurrences(key(in), 20), (std::vector<std::optional<char32_t>>{
-                                            std::nullopt, std::nullopt, std::nullopt, std::nullopt, U'A', U'a',
-                                            std::nullopt, std::nullopt}));
-    EXPECT_EQ(occursAt(keyPress(U'a'), in, 20), (std::vector<bool>{false, false, false, false, false, true, false, false}));
+                                            std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                            U'A', U'a', std::nullopt, std::nullopt}));
+    EXPECT_EQ(occursAt(keyPress(U'a'), in, 20),
+              (std::vector<bool>{false, false, false, false, false, true, false, false}));
     auto lower = keyEvent([](char32_t c) -> std::optional<int> {
         if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a');
         return std::nullopt;
     });
-    EXPECT_EQ(occurrences(lower(in), 20), (std::vector<std::optional<int>>{std::nullopt, std::nullopt, std::nullopt,
-                                                                           std::nullopt, std::nullopt, 0,
-                                                                           std::nullopt, std::nullopt}));
-    EXPECT_EQ(occursAt(mm, in, 20), (std::vector<bool>{false, false, false, false, false, false, true, false}));
+    EXPECT_EQ(
+        occurrences(lower(in), 20),
+        (std::vector<std::optional<int>>{std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                         std::nullopt, 0, std::nullopt, std::nullopt}));
+    EXPECT_EQ(occursAt(mm, in, 20),
+              (std::vector<bool>{false, false, false, false, false, false, true, false}));
 }
 
 TEST(Input, PixelsToInches) {
@@ -39,8 +43,9 @@ TEST(Input, PixelsToInches) {
         pavo::Point p;
         InchPoint q;
     };
-    for (const Case& c : {Case{{300, 250}, {0.0f, 0.0f}}, Case{{0, 0}, {-3.0f, 2.5f}}, Case{{600, 500}, {3.0f, -2.5f}},
-                          Case{{350, 200}, {0.5f, 0.5f}}, Case{{301, 249}, {0.01f, 0.01f}}})
+    for (const Case& c : {Case{{300, 250}, {0.0f, 0.0f}}, Case{{0, 0}, {-3.0f, 2.5f}},
+                          Case{{600, 500}, {3.0f, -2.5f}}, Case{{350, 200}, {0.5f, 0.5f}},
+                          Case{{301, 249}, {0.01f, 0.01f}}})
         EXPECT_EQ(gPtToPt(c.p), c.q) << c.p.x << "," << c.p.y;
     EXPECT_EQ(sarn::pixelToInch(150), 1.5f);
     EXPECT_EQ(sarn::pixelToInch(-1), -0.01f);
@@ -74,7 +79,8 @@ TEST(Integral, EulerStepsOverTheSampleTimes) {
     InputStreams in = ticksAt({1, 2, 3, 4});
     EXPECT_EQ(integral(constB(1.0f))(in).take(4), (std::vector<float>{0, 1, 2, 3}));
     EXPECT_EQ(integral(sarn::time)(in).take(4), (std::vector<float>{0, 1, 3, 6}));
-    EXPECT_EQ(integral(constB(2.0f))(ticksAt({0.5f, 0.5f, 0.75f})).take(3), (std::vector<float>{0, 0, 0.5f}));
+    EXPECT_EQ(integral(constB(2.0f))(ticksAt({0.5f, 0.5f, 0.75f})).take(3),
+              (std::vector<float>{0, 0, 0.5f}));
     using P = std::pair<float, float>;
     EXPECT_EQ(vecIntegral(constB(P(1.0f, -2.0f)))(ticksAt({0.0f, 0.5f, 1.0f})).take(3),
               (std::vector<P>{{0, 0}, {0.5f, -1.0f}, {1.0f, -2.0f}}));
@@ -97,12 +103,19 @@ TEST(Integral, StartValueNeedsATimeButNoIntegrand) {
     };
     const Case cases[] = {
         {"empty times", [] { (void)integral(constB(1.0f))(ticksAt({})).has(0); }},
-        {"past the times", [] { (void)integral(constB(1.0f))(ticksAt({1, 2})).has(2); }},
-        {"past the integrand", [none] { (void)integral(none)(ticksAt({1, 2})).has(1); }},
+        {"past the times",
+         [] {
+             (void)integral(constB(1.0f))(ticksAt({1, 2})).has(2);
+         }},
+        {"past the integrand",
+         [none] {
+             (void)integral(none)(ticksAt({1, 2})).has(1);
+         }},
     };
     for (const Case& c : cases) {
         auto r = runChild(c.body);
         EXPECT_EQ(r.exitCode, 1) << c.name;
-        EXPECT_TRUE(r.err.ends_with("Non-exhaustive patterns in function genIntegral\n\n")) << c.name << r.err;
+        EXPECT_TRUE(r.err.ends_with("Non-exhaustive patterns in function genIntegral\n\n"))
+            << c.name << r.err;
     }
 }

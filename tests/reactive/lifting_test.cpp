@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "sarn/reactive/Sarn.h"
-#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
 using namespace sarntest;
@@ -45,9 +45,10 @@ TEST(Lifting, ConstantGoesOnPastTheInputAndNeedsNone) {
 TEST(Lifting, LengthsFollowTheShortestArgument) {
     InputStreams in = ticksAt({1.0f, 2.0f, 3.0f});
     EXPECT_EQ(lengthUpTo(lift2(std::plus<float>(), constB(1.0f), sarn::time)(in), 10), 3u);
-    EXPECT_EQ(lift2(std::plus<float>(), constB(1.0f), sarn::time)(in).take(5), (std::vector<float>{2.0f, 3.0f, 4.0f}));
-    EXPECT_EQ(lengthUpTo(lift3([](float a, float b, float c) { return a + b + c; }, sarn::time, constB(0.0f),
-                               listB<float>({1, 2}))(in),
+    EXPECT_EQ(lift2(std::plus<float>(), constB(1.0f), sarn::time)(in).take(5),
+              (std::vector<float>{2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(lengthUpTo(lift3([](float a, float b, float c) { return a + b + c; }, sarn::time,
+                               constB(0.0f), listB<float>({1, 2}))(in),
                          10),
               2u);
 
@@ -62,8 +63,10 @@ TEST(Lifting, FmapIsLift1AndReplaceKeepsTheLength) {
     InputStreams in = ticksAt({1.0f, 2.0f, 3.0f});
     auto f = [](float t) { return t * 10.0f; };
     EXPECT_EQ(fmap(f, sarn::time)(in).take(9), lift1(f, sarn::time)(in).take(9));
-    EXPECT_EQ(replace(std::string("x"), sarn::time)(in).take(9), (std::vector<std::string>(3, "x")));
-    EXPECT_EQ(fstB(pairB(sarn::time, constB(1)))(in).take(9), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(replace(std::string("x"), sarn::time)(in).take(9),
+              (std::vector<std::string>(3, "x")));
+    EXPECT_EQ(fstB(pairB(sarn::time, constB(1)))(in).take(9),
+              (std::vector<float>{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(sndB(pairB(sarn::time, constB(1)))(in).take(9), (std::vector<int>{1, 1, 1}));
 }
 

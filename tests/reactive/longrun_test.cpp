@@ -12,17 +12,18 @@ TEST(LongRun, RecursiveHandOversAndSelfSnapshotsStayFlat) {
     using pavo::Color;
     // color1r hands over at every press to a fresh copy of itself; the
     // falling ball's velocity switches on a snapshot of itself.
-    Behavior<Color> color1r = fixB<Color>([](const Behavior<Color>& self) {
-        return untilB(red, lbp >> untilB(blue, lbp >> self));
-    });
+    Behavior<Color> color1r = fixB<Color>(
+        [](const Behavior<Color>& self) { return untilB(red, lbp >> untilB(blue, lbp >> self)); });
     Behavior<float> v = fixB<float>([](const Behavior<float>& self) {
         Behavior<float> y = 1.5f + integral(self);
-        return switchB(integral(constB(-4.0f)),
-                       snapshot_(when(y < -1.5f), self) >>= [](float u) { return lift0(-u) + integral(constB(-4.0f)); });
+        return switchB(
+            integral(constB(-4.0f)), snapshot_(when(y < -1.5f), self) >>=
+                                     [](float u) { return lift0(-u) + integral(constB(-4.0f)); });
     });
     Behavior<std::pair<Color, float>> both = pairB(color1r, 1.5f + integral(v));
-    Reader<std::pair<Color, float>> r(both(endless([](std::size_t k) { return k % 7 == 3 ? leftPress() : tick(); },
-                                                   [](std::size_t k) { return static_cast<Time>(k) / 100.0f; })));
+    Reader<std::pair<Color, float>> r(
+        both(endless([](std::size_t k) { return k % 7 == 3 ? leftPress() : tick(); },
+                     [](std::size_t k) { return static_cast<Time>(k) / 100.0f; })));
     auto run = [&](std::size_t n) {
         for (std::size_t k = 0; k < n; ++k) {
             ASSERT_TRUE(r.next());

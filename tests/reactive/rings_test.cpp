@@ -39,7 +39,8 @@ Walls bouncingBetweenWalls() {
 // (a definition through itself is held by its result, not by what was built
 // inside it).
 Behavior<float> heldWithItsVelocity(const Walls& w) {
-    return Behavior<float>(std::function<Stream<float>(const InputStreams&)>([w](const InputStreams& i) { return w.x(i); }));
+    return Behavior<float>(std::function<Stream<float>(const InputStreams&)>(
+        [w](const InputStreams& i) { return w.x(i); }));
 }
 
 // The same ball with every level of nesting a separate behaviour value, the
@@ -60,7 +61,8 @@ Behavior<float> droppedAtEachPress() {
         Behavior<float> y = integral(v);
         return switchB(constB(1.0f), when((y > 1.0f) || (y < -1.0f)) >> negate(v));
     });
-    return fixB<float>([turning](const Behavior<float>& self) { return untilB(turning, lbp >> self); });
+    return fixB<float>(
+        [turning](const Behavior<float>& self) { return untilB(turning, lbp >> self); });
 }
 
 struct Case {
@@ -76,8 +78,8 @@ TEST(Rings, DroppedCopiesAreFreedSoALongRunStaysFlat) {
     const Case cases[] = {
         {"one value, nested copies", [] { return heldWithItsVelocity(bouncingBetweenWalls()); },
          [](std::size_t) { return tick(); }, 3.5f},
-        {"separate levels", [] { return -3.0f + integral(nestedLevel(0, 3)); }, [](std::size_t) { return tick(); },
-         3.5f},
+        {"separate levels", [] { return -3.0f + integral(nestedLevel(0, 3)); },
+         [](std::size_t) { return tick(); }, 3.5f},
         {"dropped by untilB", [] { return droppedAtEachPress(); },
          [](std::size_t k) { return k % 37 == 5 ? leftPress() : tick(); }, 1.0f},
     };
@@ -85,7 +87,8 @@ TEST(Rings, DroppedCopiesAreFreedSoALongRunStaysFlat) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Reader<float>> r;
         {
-            InputStreams in = endless(c.actions, [](std::size_t k) { return static_cast<Time>(k) / 2.0f; });
+            InputStreams in =
+                endless(c.actions, [](std::size_t k) { return static_cast<Time>(k) / 2.0f; });
             r = std::make_unique<Reader<float>>(c.make()(in));
         }
         auto run = [&](std::size_t n) {

@@ -18,7 +18,9 @@ inline Action tick() { return std::nullopt; }
 inline Action leftPress() { return pavo::Event(pavo::Button{{0, 0}, true, true}); }
 inline Action keyDown(char32_t c) { return pavo::Event(pavo::Key{c, true}); }
 inline Action keyUp(char32_t c) { return pavo::Event(pavo::Key{c, false}); }
-inline Action moveTo(std::int64_t x, std::int64_t y) { return pavo::Event(pavo::MouseMove{{x, y}}); }
+inline Action moveTo(std::int64_t x, std::int64_t y) {
+    return pavo::Event(pavo::MouseMove{{x, y}});
+}
 
 // Finite input: the actions, with sample k at time k + 1.
 inline InputStreams withActions(std::vector<Action> as) {
@@ -37,13 +39,17 @@ inline InputStreams ticksAt(std::vector<Time> ts) {
 template <class A, class T>
 InputStreams endless(A actions, T times) {
     std::size_t i = 0, j = 0;
-    return InputStreams(sarn::Stream<Action>::generate([actions, i]() mutable -> std::optional<Action> { return actions(i++); }),
-                        sarn::Stream<Time>::generate([times, j]() mutable -> std::optional<Time> { return times(j++); }));
+    return InputStreams(
+        sarn::Stream<Action>::generate(
+            [actions, i]() mutable -> std::optional<Action> { return actions(i++); }),
+        sarn::Stream<Time>::generate(
+            [times, j]() mutable -> std::optional<Time> { return times(j++); }));
 }
 
 // Endless ticks at times k / 100.
 inline InputStreams endlessTicks() {
-    return endless([](std::size_t) { return tick(); }, [](std::size_t k) { return static_cast<Time>(k) / 100.0f; });
+    return endless([](std::size_t) { return tick(); },
+                   [](std::size_t k) { return static_cast<Time>(k) / 100.0f; });
 }
 
 // Which of the first n samples of an event occur.
@@ -62,27 +68,29 @@ namespace sarntest {
 template <class T>
 sarn::Event<T> occurringAt(std::vector<std::pair<std::size_t, T>> occ) {
     using E = sarn::Occ<T>;
-    return sarn::Event<T>(std::function<sarn::Stream<E>(const InputStreams&)>([occ](const InputStreams&) {
-        std::size_t k = 0;
-        return sarn::Stream<E>::generate([occ, k]() mutable -> std::optional<E> {
-            E e;
-            for (const auto& [at, v] : occ)
-                if (at == k) e = sarn::Lazy<T>(v);
-            ++k;
-            return e;
-        });
-    }));
+    return sarn::Event<T>(
+        std::function<sarn::Stream<E>(const InputStreams&)>([occ](const InputStreams&) {
+            std::size_t k = 0;
+            return sarn::Stream<E>::generate([occ, k]() mutable -> std::optional<E> {
+                E e;
+                for (const auto& [at, v] : occ)
+                    if (at == k) e = sarn::Lazy<T>(v);
+                ++k;
+                return e;
+            });
+        }));
 }
 
 // A finite event of the given elements.
 template <class T>
 sarn::Event<T> finiteEvent(std::vector<std::optional<T>> xs) {
     using E = sarn::Occ<T>;
-    return sarn::Event<T>(std::function<sarn::Stream<E>(const InputStreams&)>([xs](const InputStreams&) {
-        std::vector<E> es;
-        for (const auto& x : xs) es.push_back(x ? E(sarn::Lazy<T>(*x)) : E());
-        return sarn::Stream<E>::fromList(es);
-    }));
+    return sarn::Event<T>(
+        std::function<sarn::Stream<E>(const InputStreams&)>([xs](const InputStreams&) {
+            std::vector<E> es;
+            for (const auto& x : xs) es.push_back(x ? E(sarn::Lazy<T>(*x)) : E());
+            return sarn::Stream<E>::fromList(es);
+        }));
 }
 
 // The input of the sample-stream tests: none, a left press, none, repeated;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "sarn/reactive/Sarn.h"
-#include "tests/reactive/sarn_test_util.h"
 #include "support/child.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
 using namespace sarntest;
@@ -11,7 +11,8 @@ using pavo::Color;
 
 namespace {
 InputStreams ticksEndless() {
-    return endless([](std::size_t) { return tick(); }, [](std::size_t k) { return static_cast<Time>(k + 1); });
+    return endless([](std::size_t) { return tick(); },
+                   [](std::size_t k) { return static_cast<Time>(k + 1); });
 }
 }  // namespace
 
@@ -27,9 +28,11 @@ TEST(Step, StepAccumAppliesEachFunctionOneSampleLate) {
     Behavior<int> b = stepAccum(0, occurringAt<std::function<int(int)>>({{1, inc}, {3, inc}}));
     EXPECT_EQ(b(ticksEndless()).take(7), (std::vector<int>{0, 0, 1, 1, 2, 2, 2}));
 
-    Behavior<std::int64_t> counter = stepAccum<std::int64_t>(0, lbp >> [](std::int64_t n) { return n + 1; });
-    EXPECT_EQ(counter(pressEveryThird()).take(21),
-              (std::vector<std::int64_t>{0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7}));
+    Behavior<std::int64_t> counter = stepAccum<std::int64_t>(
+        0, lbp >> [](std::int64_t n) { return n + 1; });
+    EXPECT_EQ(
+        counter(pressEveryThird()).take(21),
+        (std::vector<std::int64_t>{0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7}));
 }
 
 TEST(Switch, UntilHandsOverOnceAndSwitchAtEveryOccurrence) {
@@ -50,42 +53,47 @@ TEST(Switch, CarriedBehavioursSeeTheInputFromTheNextSample) {
     // A press that hands over is not seen by the carried behaviour's own event.
     Behavior<Color> c = untilB(red, lbp >> untilB(blue, lbp >> yellow));
     InputStreams presses = withActions({leftPress(), tick(), tick(), leftPress(), tick()});
-    EXPECT_EQ(c(presses).take(5), (std::vector<Color>{pavo::Red, pavo::Blue, pavo::Blue, pavo::Blue, pavo::Yellow}));
+    EXPECT_EQ(c(presses).take(5),
+              (std::vector<Color>{pavo::Red, pavo::Blue, pavo::Blue, pavo::Blue, pavo::Yellow}));
 }
 
 TEST(Switch, ColourDemonstrationsOnTheSampleStreamInput) {
     Behavior<Color> color1 = untilB(red, lbp >> blue);
-    EXPECT_EQ(color1(pressEveryThird()).take(3), (std::vector<Color>{pavo::Red, pavo::Red, pavo::Blue}));
-    Behavior<Color> color1r = fixB<Color>([](const Behavior<Color>& self) {
-        return untilB(red, lbp >> untilB(blue, lbp >> self));
-    });
-    Behavior<Color> color1h = switchB(red, withElem_(lbp, List<Behavior<Color>>::cycle({blue, red})));
+    EXPECT_EQ(color1(pressEveryThird()).take(3),
+              (std::vector<Color>{pavo::Red, pavo::Red, pavo::Blue}));
+    Behavior<Color> color1r = fixB<Color>(
+        [](const Behavior<Color>& self) { return untilB(red, lbp >> untilB(blue, lbp >> self)); });
+    Behavior<Color> color1h =
+        switchB(red, withElem_(lbp, List<Behavior<Color>>::cycle({blue, red})));
     const std::vector<Color> toggling{pavo::Red, pavo::Red, pavo::Blue, pavo::Blue, pavo::Blue,
                                       pavo::Red, pavo::Red, pavo::Red,  pavo::Blue};
     EXPECT_EQ(color1r(pressEveryThird()).take(9), toggling);
     EXPECT_EQ(color1h(pressEveryThird()).take(9), toggling);
     Behavior<Color> color5 = untilB(red, when(sarn::time > 5) >> blue);
     EXPECT_EQ(color5(pressEveryThird()).take(8),
-              (std::vector<Color>{pavo::Red, pavo::Red, pavo::Red, pavo::Red, pavo::Red, pavo::Red, pavo::Blue,
-                                  pavo::Blue}));
+              (std::vector<Color>{pavo::Red, pavo::Red, pavo::Red, pavo::Red, pavo::Red, pavo::Red,
+                                  pavo::Blue, pavo::Blue}));
 }
 
 TEST(Switch, ASnapshotOfItselfKeepsItsColour) {
     // color4: R, B, Y choose; any other character keeps the colour through a
     // snapshot of the behaviour itself.
     Behavior<Color> color4 = fixB<Color>([](const Behavior<Color>& self) {
-        return switchB(white, snapshot(key, self) >>= [](const std::pair<char32_t, Color>& p) -> Behavior<Color> {
-            switch (p.first) {
-            case U'R': return red;
-            case U'B': return blue;
-            case U'Y': return yellow;
-            default: return lift0(p.second);
-            }
-        });
+        return switchB(
+            white,
+            snapshot(key, self) >>= [](const std::pair<char32_t, Color>& p) -> Behavior<Color> {
+                switch (p.first) {
+                case U'R': return red;
+                case U'B': return blue;
+                case U'Y': return yellow;
+                default: return lift0(p.second);
+                }
+            });
     });
-    InputStreams in = withActions({tick(), keyDown(U'R'), tick(), keyDown(U'x'), tick(), keyDown(U'r'), tick()});
-    EXPECT_EQ(color4(in).take(7), (std::vector<Color>{pavo::White, pavo::White, pavo::Red, pavo::Red, pavo::Red,
-                                                       pavo::Red, pavo::Red}));
+    InputStreams in =
+        withActions({tick(), keyDown(U'R'), tick(), keyDown(U'x'), tick(), keyDown(U'r'), tick()});
+    EXPECT_EQ(color4(in).take(7), (std::vector<Color>{pavo::White, pavo::White, pavo::Red,
+                                                      pavo::Red, pavo::Red, pavo::Red, pavo::Red}));
 }
 
 TEST(Switch, FallingBallBouncesOnItsOwnSnapshot) {
@@ -93,12 +101,16 @@ TEST(Switch, FallingBallBouncesOnItsOwnSnapshot) {
     Behavior<float> v = fixB<float>([](const Behavior<float>& self) {
         Behavior<float> y = 1.5f + integral(self);
         Event<float> floor = snapshot_(when(y < -1.5f), self);
-        return switchB(integral(constB(-4.0f)), floor >>= [](float u) { return lift0(-u) + integral(constB(-4.0f)); });
+        return switchB(
+            integral(constB(-4.0f)),
+            floor >>= [](float u) { return lift0(-u) + integral(constB(-4.0f)); });
     });
     Behavior<float> y = 1.5f + integral(v);
-    InputStreams in = endless([](std::size_t) { return tick(); }, [](std::size_t k) { return static_cast<Time>(k) / 2; });
-    EXPECT_EQ(y(in).take(15), (std::vector<float>{1.5f, 1.5f, 0.5f, -1.5f, -4.5f, -8.5f, -4.5f, -1.5f, 0.5f, 1.5f, 1.5f,
-                                                  0.5f, -1.5f, -4.5f, -8.5f}));
+    InputStreams in = endless([](std::size_t) { return tick(); },
+                              [](std::size_t k) { return static_cast<Time>(k) / 2; });
+    EXPECT_EQ(y(in).take(15),
+              (std::vector<float>{1.5f, 1.5f, 0.5f, -1.5f, -4.5f, -8.5f, -4.5f, -1.5f, 0.5f, 1.5f,
+                                  1.5f, 0.5f, -1.5f, -4.5f, -8.5f}));
     EXPECT_EQ(v(in).take(15),
               (std::vector<float>{0, -2, -4, -6, -8, 8, 6, 4, 2, 0, -2, -4, -6, -8, 8}));
 }
@@ -146,20 +158,31 @@ TEST(Switch, FailuresOnFiniteInput) {
     };
     const Case cases[] = {
         {"switch past the input",
-         [] { (void)switchB(sarn::time, occurringAt<Behavior<float>>({{2, constB(5.0f)}}))(ticksAt({1, 2, 3})).has(3); },
+         [] {
+             (void)switchB(sarn::time,
+                           occurringAt<Behavior<float>>({{2, constB(5.0f)}}))(ticksAt({1, 2, 3}))
+                 .has(3);
+         },
          "Non-exhaustive patterns in function switch\n\n"},
         {"untilB past the input",
-         [] { (void)untilB(sarn::time, occurringAt<Behavior<float>>({}))(ticksAt({1, 2})).has(2); },
+         [] {
+             (void)untilB(sarn::time, occurringAt<Behavior<float>>({}))(ticksAt({1, 2})).has(2);
+         },
          "Non-exhaustive patterns in function untilB\n\n"},
         {"event shorter than the input",
-         [] { (void)switchB(constB(0.0f), finiteEvent<Behavior<float>>({std::nullopt}))(ticksAt({1, 2, 3})).has(2); },
+         [] {
+             (void)switchB(constB(0.0f),
+                           finiteEvent<Behavior<float>>({std::nullopt}))(ticksAt({1, 2, 3}))
+                 .has(2);
+         },
          "Non-exhaustive patterns in function switch\n\n"},
         {"switch reading past the current stream",
          [] {
              // From sample 1 on the current stream has one element only.
              Behavior<float> one(std::function<Stream<float>(const InputStreams&)>(
                  [](const InputStreams&) { return Stream<float>::fromList({7.0f}); }));
-             Stream<float> t = switchB(constB(0.0f), occurringAt<Behavior<float>>({{0, one}}))(ticksAt({1, 2, 3}));
+             Stream<float> t = switchB(
+                 constB(0.0f), occurringAt<Behavior<float>>({{0, one}}))(ticksAt({1, 2, 3}));
              if (t.at(1) != 7.0f) std::printf("wrong value\n");
              if (!t.has(2)) std::printf("reaching failed\n");
              std::fprintf(stderr, "reached\n");

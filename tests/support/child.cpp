@@ -18,8 +18,8 @@ namespace {
 
 ChildResult collect(pid_t pid, int outFd, int errFd, double timeoutSeconds) {
     ChildResult r;
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration<double>(timeoutSeconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     int open = 2;
     bool killed = false;
@@ -52,7 +52,7 @@ ChildResult collect(pid_t pid, int outFd, int errFd, double timeoutSeconds) {
     return r;
 }
 
-} // namespace
+}  // namespace
 
 ChildResult runChild(const std::function<void()>& body) {
     int out[2], err[2];
@@ -105,4 +105,4 @@ ChildResult runProgram(const std::vector<std::string>& argv, const std::string& 
     return collect(pid, out[0], err[0], timeoutSeconds);
 }
 
-} // namespace sarntest
+}  // namespace sarntest

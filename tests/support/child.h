@@ -9,10 +9,10 @@
 namespace sarntest {
 
 struct ChildResult {
-    int exitCode = -1;   // the exit status, or -1 when killed by a signal
-    int signal = 0;      // the signal that ended it, if any
-    std::string out;     // everything written to standard output
-    std::string err;     // everything written to standard error
+    int exitCode = -1;  // the exit status, or -1 when killed by a signal
+    int signal = 0;     // the signal that ended it, if any
+    std::string out;    // everything written to standard output
+    std::string err;    // everything written to standard error
 };
 
 // Forks; the child runs `body` under the system's top-level handler and then
@@ -25,4 +25,4 @@ ChildResult runChild(const std::function<void()>& body);
 ChildResult runProgram(const std::vector<std::string>& argv, const std::string& input = "",
                        double timeoutSeconds = 60);
 
-} // namespace sarntest
+}  // namespace sarntest

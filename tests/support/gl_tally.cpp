@@ -57,7 +57,7 @@ void tallyTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLen
     ++counts[kTexImage2D];
 }
 
-} // namespace
+}  // namespace
 
 GlTally::GlTally() {
     saved = pavo::detail::gl;
@@ -89,4 +89,4 @@ long GlTally::count(std::string_view name) const {
 const std::vector<int>& GlTally::colours() const { return colourLog; }
 const std::vector<int>& GlTally::widths() const { return widthLog; }
 
-} // namespace sarntest
+}  // namespace sarntest

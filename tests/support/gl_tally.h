@@ -10,8 +10,8 @@ namespace sarntest {
 
 class GlTally {
 public:
-    GlTally();  // puts the tallying table in force
-    ~GlTally(); // restores the table that was in force before
+    GlTally();   // puts the tallying table in force
+    ~GlTally();  // restores the table that was in force before
     GlTally(const GlTally&) = delete;
     GlTally& operator=(const GlTally&) = delete;
 
@@ -23,4 +23,4 @@ public:
     const std::vector<int>& widths() const;
 };
 
-} // namespace sarntest
+}  // namespace sarntest

@@ -31,4 +31,4 @@ bool grabWindow(const std::string& title, Image* out) {
     return ok;
 }
 
-} // namespace sarntest::x11
+}  // namespace sarntest::x11

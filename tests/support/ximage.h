@@ -20,4 +20,4 @@ struct Image {
 // there is none.
 bool grabWindow(const std::string& title, Image* out);
 
-} // namespace sarntest::x11
+}  // namespace sarntest::x11

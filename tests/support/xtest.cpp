@@ -32,7 +32,7 @@ void appendFrom(int fd, std::string* to) {
     while ((n = read(fd, buf, sizeof buf)) > 0) to->append(buf, static_cast<std::size_t>(n));
 }
 
-} // namespace
+}  // namespace
 
 bool waitForPicture(const std::string& title, x11::Image* img,
                     const std::function<bool(const x11::Image&)>& ready, double timeoutSeconds,
@@ -210,4 +210,4 @@ int BackgroundChild::finish(double seconds) {
     return -1;
 }
 
-} // namespace sarntest
+}  // namespace sarntest

@@ -20,16 +20,15 @@ namespace sarntest {
 // The toolkit's colours as a window shows them, 0xRRGGBB.
 namespace colours {
 constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, kCyan = 0x00FFFF,
-                        kRed = 0xFF0000, kMagenta = 0xFF00FF, kYellow = 0xFFFF00,
-                        kWhite = 0xFFFFFF;
-} // namespace colours
+                        kRed = 0xFF0000, kMagenta = 0xFF00FF, kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
+}  // namespace colours
 
 // Grabs the window with this title until its picture is 600 by 500 and
 // `ready` holds for it, trying again every `poll`. False when that has not
 // happened within `timeoutSeconds`; `img` then holds the last grab.
 bool waitForPicture(const std::string& title, x11::Image* img,
-                    const std::function<bool(const x11::Image&)>& ready,
-                    double timeoutSeconds = 30, std::chrono::milliseconds poll = std::chrono::milliseconds(50));
+                    const std::function<bool(const x11::Image&)>& ready, double timeoutSeconds = 30,
+                    std::chrono::milliseconds poll = std::chrono::milliseconds(50));
 
 // Waits until no mapped window has this title; false after `timeoutSeconds`.
 bool waitGone(const std::string& title, double timeoutSeconds = 10);
@@ -102,4 +101,4 @@ private:
     std::string out_, err_;
 };
 
-} // namespace sarntest
+}  // namespace sarntest

@@ -14,7 +14,7 @@ namespace {
 // BadWindow, which must be an empty answer, not the end of the test program.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
-} // namespace
+}  // namespace
 
 Display* openDisplay() {
     XSetErrorHandler(ignoreErrors);
@@ -49,7 +49,7 @@ struct Conn {
     }
 };
 
-} // namespace
+}  // namespace
 
 bool windowExists(const std::string& title) {
     Conn c;
@@ -98,7 +98,7 @@ bool requestClose(const std::string& title) {
     return true;
 }
 
-} // namespace sarntest::x11
+}  // namespace sarntest::x11
 
 namespace sarntest::x11 {
 
@@ -127,4 +127,4 @@ bool mapKeysym(const std::string& name) {
     return done;
 }
 
-} // namespace sarntest::x11
+}  // namespace sarntest::x11

@@ -29,7 +29,7 @@ long pixel(const std::string& title, int x, int y);
 // button does (a WM_DELETE_WINDOW message). False when no window has the title.
 bool requestClose(const std::string& title);
 
-} // namespace sarntest::x11
+}  // namespace sarntest::x11
 
 namespace sarntest::x11 {
 
@@ -38,4 +38,4 @@ namespace sarntest::x11 {
 // first window opens. False when no keycode is free.
 bool mapKeysym(const std::string& name);
 
-} // namespace sarntest::x11
+}  // namespace sarntest::x11

@@ -51,6 +51,6 @@ using ScopedFrameClock = pavo::detail::ScopedClock;
 // space press or Closed ended it (the window is then closed).
 bool frameGoesOn(const pavo::Window& w);
 
-} // namespace detail
+}  // namespace detail
 
-} // namespace animation
+}  // namespace animation

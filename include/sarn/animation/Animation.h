@@ -14,9 +14,9 @@
 // behaviour type.
 #pragma once
 
-#include "sarn/animation/Behavior.h"
-#include "sarn/animation/Numeric.h"
-#include "sarn/animation/Combine.h"
-#include "sarn/animation/Vocabulary.h"
-#include "sarn/animation/Graphics.h"
 #include "sarn/animation/Animate.h"
+#include "sarn/animation/Behavior.h"
+#include "sarn/animation/Combine.h"
+#include "sarn/animation/Graphics.h"
+#include "sarn/animation/Numeric.h"
+#include "sarn/animation/Vocabulary.h"

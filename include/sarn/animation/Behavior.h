@@ -59,7 +59,7 @@ struct ConstNode final : BehaviorNode<T> {
 [[noreturn]] void failCompareBehaviors();
 [[noreturn]] void failShowBehavior();
 
-} // namespace detail
+}  // namespace detail
 
 template <class T>
 class Behavior {
@@ -73,9 +73,8 @@ public:
 
     // The behaviour whose value at t is f(t) (the constructor Beh).
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Behavior> &&
-                 std::is_invocable_r_v<T, const std::remove_cvref_t<F>&, Time>)
-    explicit Behavior(F&& f)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Behavior> &&
+             std::is_invocable_r_v<T, const std::remove_cvref_t<F>&, Time>) explicit Behavior(F&& f)
         : node_(std::make_shared<const detail::FnNode<T, std::remove_cvref_t<F>>>(
               std::forward<F>(f))) {}
 
@@ -100,135 +99,92 @@ public:
 
     // ---- Num: pointwise +, *, negate, abs, signum; - by its formula ----------
 
-    friend Behavior operator+(const Behavior& a, const Behavior& b)
-        requires Num<T>
-    {
+    friend Behavior operator+(const Behavior& a, const Behavior& b) requires Num<T> {
         return zip(a, b, [](const T& x, const T& y) { return NumOps<T>::add(x, y); });
     }
-    friend Behavior operator*(const Behavior& a, const Behavior& b)
-        requires Num<T>
-    {
+    friend Behavior operator*(const Behavior& a, const Behavior& b) requires Num<T> {
         return zip(a, b, [](const T& x, const T& y) { return NumOps<T>::mul(x, y); });
     }
     // a + negate(b), never T's own subtraction.
-    friend Behavior operator-(const Behavior& a, const Behavior& b)
-        requires Num<T>
-    {
-        return zip(a, b, [](const T& x, const T& y) {
-            return NumOps<T>::add(x, NumOps<T>::negate(y));
-        });
+    friend Behavior operator-(const Behavior& a, const Behavior& b) requires Num<T> {
+        return zip(a, b,
+                   [](const T& x, const T& y) { return NumOps<T>::add(x, NumOps<T>::negate(y)); });
     }
-    friend Behavior negate(const Behavior& b)
-        requires Num<T>
-    {
+    friend Behavior negate(const Behavior& b) requires Num<T> {
         return map(b, [](const T& x) { return NumOps<T>::negate(x); });
     }
-    friend Behavior operator-(const Behavior& b)
-        requires Num<T>
-    {
-        return negate(b);
-    }
-    friend Behavior abs(const Behavior& b)
-        requires Num<T>
-    {
+    friend Behavior operator-(const Behavior& b) requires Num<T> { return negate(b); }
+    friend Behavior abs(const Behavior& b) requires Num<T> {
         return map(b, [](const T& x) { return NumOps<T>::abs(x); });
     }
-    friend Behavior signum(const Behavior& b)
-        requires Num<T>
-    {
+    friend Behavior signum(const Behavior& b) requires Num<T> {
         return map(b, [](const T& x) { return NumOps<T>::signum(x); });
     }
     // The constant behaviour of T's conversion of n.
-    static Behavior fromInteger(std::int64_t n)
-        requires Num<T>
-    {
+    static Behavior fromInteger(std::int64_t n) requires Num<T> {
         return Behavior(NumOps<T>::fromInteger(n));
     }
 
     // ---- Fractional: pointwise /; recip by its formula ----------------------
 
-    friend Behavior operator/(const Behavior& a, const Behavior& b)
-        requires Fractional<T>
-    {
+    friend Behavior operator/(const Behavior& a, const Behavior& b) requires Fractional<T> {
         return zip(a, b, [](const T& x, const T& y) { return FractionalOps<T>::div(x, y); });
     }
     // fromInteger(1) / b.
-    friend Behavior recip(const Behavior& b)
-        requires Fractional<T>
-    {
+    friend Behavior recip(const Behavior& b) requires Fractional<T> {
         return map(b, [](const T& x) { return FractionalOps<T>::div(one(), x); });
     }
     // The constant behaviour of num/den converted by T (for float: rounded
     // once). fromRational(1, 5) is the decimal 0.2.
-    static Behavior fromRational(std::int64_t num, std::int64_t den)
-        requires Fractional<T>
-    {
+    static Behavior fromRational(std::int64_t num, std::int64_t den) requires Fractional<T> {
         return Behavior(FractionalOps<T>::fromRational(num, den));
     }
 
     // ---- Floating: pointwise elementary functions; the rest by formulas ------
 
-    static Behavior pi()
-        requires Floating<T>
-    {
-        return Behavior(FloatingOps<T>::pi());
-    }
+    static Behavior pi() requires Floating<T> { return Behavior(FloatingOps<T>::pi()); }
 
-#define SARN_ANIMATION_POINTWISE(name)                                             \
-    friend Behavior name(const Behavior& b)                                        \
-        requires Floating<T>                                                       \
-    {                                                                              \
-        return map(b, [](const T& x) { return FloatingOps<T>::name(x); });         \
+#define SARN_ANIMATION_POINTWISE(name)                                     \
+    friend Behavior name(const Behavior& b) requires Floating<T> {         \
+        return map(b, [](const T& x) { return FloatingOps<T>::name(x); }); \
     }
     ANIMATION_FLOATING_FUNCTIONS(SARN_ANIMATION_POINTWISE)
 #undef SARN_ANIMATION_POINTWISE
 
     // base ** exponent, as exp(log(base) * exponent): a negative base gives
     // NaN, a zero base 0, infinity or NaN by the sign of the exponent.
-    friend Behavior pow(const Behavior& base, const Behavior& exponent)
-        requires Floating<T>
-    {
+    friend Behavior pow(const Behavior& base, const Behavior& exponent) requires Floating<T> {
         return zip(base, exponent, [](const T& x, const T& y) {
             using F = FloatingOps<T>;
             return F::exp(NumOps<T>::mul(F::log(x), y));
         });
     }
     // log(x) / log(base).
-    friend Behavior logBase(const Behavior& base, const Behavior& x)
-        requires Floating<T>
-    {
+    friend Behavior logBase(const Behavior& base, const Behavior& x) requires Floating<T> {
         return zip(base, x, [](const T& b, const T& v) {
             using F = FloatingOps<T>;
             return FractionalOps<T>::div(F::log(v), F::log(b));
         });
     }
     // log(1 + x), without the extra precision of a dedicated function.
-    friend Behavior log1p(const Behavior& b)
-        requires Floating<T>
-    {
+    friend Behavior log1p(const Behavior& b) requires Floating<T> {
         return map(b, [](const T& x) { return FloatingOps<T>::log(NumOps<T>::add(one(), x)); });
     }
     // exp(x) + negate(1).
-    friend Behavior expm1(const Behavior& b)
-        requires Floating<T>
-    {
+    friend Behavior expm1(const Behavior& b) requires Floating<T> {
         return map(b, [](const T& x) {
             return NumOps<T>::add(FloatingOps<T>::exp(x), NumOps<T>::negate(one()));
         });
     }
     // log1p(exp(x)): log(1 + exp(x)).
-    friend Behavior log1pexp(const Behavior& b)
-        requires Floating<T>
-    {
+    friend Behavior log1pexp(const Behavior& b) requires Floating<T> {
         return map(b, [](const T& x) {
             using F = FloatingOps<T>;
             return F::log(NumOps<T>::add(one(), F::exp(x)));
         });
     }
     // log1p(negate(exp(x))): log(1 + negate(exp(x))).
-    friend Behavior log1mexp(const Behavior& b)
-        requires Floating<T>
-    {
+    friend Behavior log1mexp(const Behavior& b) requires Floating<T> {
         return map(b, [](const T& x) {
             using F = FloatingOps<T>;
             return F::log(NumOps<T>::add(one(), NumOps<T>::negate(F::exp(x))));
@@ -238,10 +194,10 @@ public:
     // ---- comparison lifted: the operator >* ---------------------------------
 
     // At t: a(t) > b(t) with T's greater-than (false against a NaN).
-    friend Behavior<bool> operator>(const Behavior& a, const Behavior& b)
-        requires requires(const T& x) {
-            { x > x } -> std::convertible_to<bool>;
-        }
+    friend Behavior<bool> operator>(const Behavior& a, const Behavior& b) requires
+        requires(const T& x) {
+        { x > x } -> std::convertible_to<bool>;
+    }
     {
         return Behavior<bool>([a, b](Time t) -> bool {
             T x = a(t);
@@ -293,7 +249,7 @@ struct BehaviorArith {
     ANIMATION_FLOATING_FUNCTIONS(SARN_ANIMATION_FORWARD)
 #undef SARN_ANIMATION_FORWARD
 };
-} // namespace detail
+}  // namespace detail
 
 template <Num T>
 struct NumOps<Behavior<T>> {
@@ -424,4 +380,4 @@ Behavior<std::pair<A, B>> syncPair(std::pair<Behavior<A>, Behavior<B>> bs) {
     });
 }
 
-} // namespace animation
+}  // namespace animation

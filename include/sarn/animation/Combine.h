@@ -189,4 +189,4 @@ inline const geo::Picture p = empty<geo::Picture>();
 inline const Behavior<geo::Picture> m =
     over(lift0(over(empty<geo::Picture>(), p)), empty<Behavior<geo::Picture>>());
 
-} // namespace animation
+}  // namespace animation

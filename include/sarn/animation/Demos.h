@@ -33,7 +33,6 @@ namespace animation {
 
 namespace detail {
 
-
 const std::vector<pavo::Color>& spectrumValue();
 const Behavior<geo::Picture>& revolvingBallBValue();
 const Behavior<pavo::Color>& flashValue();
@@ -45,7 +44,7 @@ const Behavior<geo::Picture>& kaleido1Value();
 const Behavior<geo::Picture>& kaleido2Value();
 const geo::Picture& wbgValue();
 
-} // namespace detail
+}  // namespace detail
 
 // ---- plain functions of time ---------------------------------------------------
 
@@ -157,4 +156,4 @@ void main8book(Time t);
 // The same function as main8book.
 inline constexpr void (&x)(Time) = main8book;
 
-} // namespace animation
+}  // namespace animation

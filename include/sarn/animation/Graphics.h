@@ -23,4 +23,4 @@ pavo::Graphic regionToGraphic(geo::Region r);
 // Pictures of any depth convert, run and free without a nested call per Over.
 pavo::Graphic picToGraphic(const geo::Picture& p);
 
-} // namespace animation
+}  // namespace animation

@@ -23,9 +23,11 @@
 
 // The fifteen elementary functions of the Floating interface, in its order;
 // X(name) once per function.
+// clang-format off
 #define ANIMATION_FLOATING_FUNCTIONS(X) \
     X(exp) X(log) X(sqrt) X(sin) X(cos) X(tan) X(asin) X(acos) X(atan) X(sinh) X(cosh) \
     X(tanh) X(asinh) X(acosh) X(atanh)
+// clang-format on
 
 namespace animation {
 
@@ -59,7 +61,7 @@ F signumOf(F x) {
     return x;
 }
 
-} // namespace detail
+}  // namespace detail
 
 // ---- floating point: single precision is what every animation of the system
 // uses; the other widths come with it. For float, std::sin and its kin are
@@ -124,4 +126,4 @@ struct NumOps<std::int64_t> {
     static std::int64_t fromInteger(std::int64_t n) { return n; }
 };
 
-} // namespace animation
+}  // namespace animation

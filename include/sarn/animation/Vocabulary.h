@@ -56,4 +56,4 @@ inline Behavior<geo::Region> polyShapeAnim(std::vector<Behavior<geo::InchPoint>>
         syncList(std::move(xs)));
 }
 
-} // namespace animation
+}  // namespace animation

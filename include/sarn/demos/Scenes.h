@@ -31,7 +31,6 @@ namespace sarnex {
 
 namespace detail {
 
-
 using ColorB = sarn::Behavior<pavo::Color>;
 using RegionB = sarn::Behavior<geo::Region>;
 using PictureB = sarn::Behavior<geo::Picture>;

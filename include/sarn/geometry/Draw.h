@@ -56,6 +56,6 @@ inline constexpr std::int64_t yWinHalf = yWin / 2;
 // trans of every point, in order.
 std::vector<pavo::Point> transAll(const std::vector<InchPoint>& ps);
 
-} // namespace detail
+}  // namespace detail
 
-} // namespace geo
+}  // namespace geo

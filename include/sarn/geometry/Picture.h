@@ -33,10 +33,10 @@ public:
     Kind kind() const;
 
     // The fields; each throws std::logic_error on the wrong kind.
-    pavo::Color color() const;             // Region
-    const geo::Region& region() const;     // Region
-    const Picture& upper() const;          // Over
-    const Picture& lower() const;          // Over
+    pavo::Color color() const;          // Region
+    const geo::Region& region() const;  // Region
+    const Picture& upper() const;       // Over
+    const Picture& lower() const;       // Over
 
     struct Node;  // defined with the constructors
 
@@ -93,6 +93,6 @@ pavo::GRegion regionToGRegionAt(FloatPair offset, FloatPair factors, const geo::
 // window, from which complements are taken. Built once, on first use.
 const geo::Region& windowRectRegion();
 
-} // namespace detail
+}  // namespace detail
 
-} // namespace geo
+}  // namespace geo

@@ -21,7 +21,16 @@ using FloatPair = std::pair<float, float>;
 
 class Region {
 public:
-    enum class Kind : unsigned char { Shape, Translate, Scale, Complement, Union, Intersect, Xor, Empty };
+    enum class Kind : unsigned char {
+        Shape,
+        Translate,
+        Scale,
+        Complement,
+        Union,
+        Intersect,
+        Xor,
+        Empty
+    };
 
     // The eight constructors, fields in order. Inside this class `Shape`
     // names the constructor; the shape type is geo::Shape.
@@ -75,4 +84,4 @@ bool containsR(const Region& r, InchPoint p);
 // l `Union` r (level 5), l `Intersect` r (level 6), l `Xor` r (level 9), Empty.
 void showsPrec(std::string& out, int d, const Region& r);
 
-} // namespace geo
+}  // namespace geo

@@ -25,9 +25,15 @@ public:
     enum class Kind : unsigned char { Rectangle, Ellipse, RtTriangle, Polygon };
 
     // The four constructors, fields in order.
-    static Shape Rectangle(float width, float height) { return Shape(Tag::Rectangle, width, height); }
-    static Shape Ellipse(float xRadius, float yRadius) { return Shape(Tag::Ellipse, xRadius, yRadius); }
-    static Shape RtTriangle(float xSide, float ySide) { return Shape(Tag::RtTriangle, xSide, ySide); }
+    static Shape Rectangle(float width, float height) {
+        return Shape(Tag::Rectangle, width, height);
+    }
+    static Shape Ellipse(float xRadius, float yRadius) {
+        return Shape(Tag::Ellipse, xRadius, yRadius);
+    }
+    static Shape RtTriangle(float xSide, float ySide) {
+        return Shape(Tag::RtTriangle, xSide, ySide);
+    }
     static Shape Polygon(std::vector<InchPoint> vertices);
 
     // A shape whose value cannot be computed: examining it in any way (its
@@ -98,4 +104,4 @@ float area(const Shape& s);
 // parenthesised at precedence 11 or more.
 void showsPrec(std::string& out, int d, const Shape& s);
 
-} // namespace geo
+}  // namespace geo

@@ -39,9 +39,13 @@ T minBound();
 template <class T>
 T maxBound();
 template <>
-inline Color minBound<Color>() { return Black; }
+inline Color minBound<Color>() {
+    return Black;
+}
 template <>
-inline Color maxBound<Color>() { return White; }
+inline Color maxBound<Color>() {
+    return White;
+}
 
 // ---- Enum -------------------------------------------------------------------
 
@@ -164,7 +168,8 @@ std::optional<std::pair<std::vector<Color>, std::string_view>> readList<Color>(s
 // that readers of larger values can run them on their parts. readsPrec(d, s)
 // is readPrec<T>()(d, s); readList(s) is readListPrec<T>()(0, s).
 template <class T>
-using ReadPrec = std::function<std::optional<std::pair<T, std::string_view>>(int, std::string_view)>;
+using ReadPrec =
+    std::function<std::optional<std::pair<T, std::string_view>>(int, std::string_view)>;
 template <class T>
 ReadPrec<T> readPrec();
 template <class T>
@@ -174,4 +179,4 @@ ReadPrec<Color> readPrec<Color>();
 template <>
 ReadPrec<std::vector<Color>> readListPrec<Color>();
 
-} // namespace pavo
+}  // namespace pavo

@@ -93,4 +93,4 @@ Point pt(const Event& e);        // Button, MouseMove
 void showsPrec(std::string& out, int d, const Size& s);
 void showsPrec(std::string& out, int d, const Event& e);
 
-} // namespace pavo
+}  // namespace pavo

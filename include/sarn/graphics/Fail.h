@@ -42,4 +42,4 @@ public:
 // Returns body's exit status.
 int runMain(int (*body)());
 
-} // namespace pavo
+}  // namespace pavo

@@ -87,4 +87,4 @@ Graphic drawRegion(GRegion r);
 // Declared with the regions; nothing uses it.
 enum class RegionOp { AND, OR, XOR, DIFF };
 
-} // namespace pavo
+}  // namespace pavo

@@ -33,4 +33,4 @@ public:
     std::vector<std::vector<double>> vertices() const;
 };
 
-} // namespace pavo
+}  // namespace pavo

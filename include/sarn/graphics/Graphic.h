@@ -19,7 +19,7 @@ namespace pavo {
 namespace detail {
 struct Composite;      // the compositions of graphics, in graphic.cpp
 struct GraphicAccess;  // their door to a handle's node
-} // namespace detail
+}  // namespace detail
 
 class Graphic {
 public:
@@ -82,4 +82,4 @@ Graphic overGraphic(Graphic g1, Graphic g2);
 // the graphic of an empty list fails (building it does not).
 Graphic overGraphics(std::vector<Graphic> gs);
 
-} // namespace pavo
+}  // namespace pavo

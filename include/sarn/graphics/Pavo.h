@@ -7,12 +7,12 @@
 // layer above.
 #pragma once
 
+#include "sarn/graphics/ColorOps.h"
 #include "sarn/graphics/Event.h"
 #include "sarn/graphics/Fail.h"
+#include "sarn/graphics/GRegion.h"
 #include "sarn/graphics/Graphic.h"
 #include "sarn/graphics/Point.h"
-#include "sarn/graphics/Show.h"
-#include "sarn/graphics/ColorOps.h"
-#include "sarn/graphics/GRegion.h"
 #include "sarn/graphics/Primitives.h"
+#include "sarn/graphics/Show.h"
 #include "sarn/graphics/Window.h"

@@ -24,4 +24,4 @@ inline void showsPrec(std::string& out, int, const Point& p) {
     out += ')';
 }
 
-} // namespace pavo
+}  // namespace pavo

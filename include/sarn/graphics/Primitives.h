@@ -67,4 +67,4 @@ Graphic polyBezier(std::vector<Point> ps);
 // and two-dimensional texturing disabled.
 Graphic text(Point p, std::string s);
 
-} // namespace pavo
+}  // namespace pavo

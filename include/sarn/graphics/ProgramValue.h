@@ -23,10 +23,8 @@ struct ProgramValue {
     const T* operator->() const { return &make(); }
     const T& get() const { return make(); }
     template <class... A>
-        requires std::is_invocable_v<const T&, A&&...>
-    decltype(auto) operator()(A&&... a) const {
-        return make()(std::forward<A>(a)...);
-    }
+    requires std::is_invocable_v<const T&, A&&...>
+    decltype(auto) operator()(A&&... a) const { return make()(std::forward<A>(a)...); }
 };
 
-} // namespace pavo
+}  // namespace pavo

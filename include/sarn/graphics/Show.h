@@ -174,7 +174,9 @@ void showsPrec(std::string& out, int, const std::vector<T>& xs) {
 // ---- entry points -------------------------------------------------------------
 
 template <class T>
-concept Showable = requires(std::string& out, const T& v) { showsPrec(out, 0, v); };
+concept Showable = requires(std::string& out, const T& v) {
+    showsPrec(out, 0, v);
+};
 
 // The value's text at precedence 0.
 template <class T>
@@ -192,4 +194,4 @@ std::string showAt(int d, const T& v) {
     return out;
 }
 
-} // namespace pavo
+}  // namespace pavo

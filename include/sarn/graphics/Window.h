@@ -156,7 +156,7 @@ private:
     Clock previous_;
 };
 
-} // namespace detail
+}  // namespace detail
 
 // The same number, never negative.
 inline std::int64_t word32ToInt(std::uint32_t w) { return static_cast<std::int64_t>(w); }
@@ -190,4 +190,4 @@ char32_t getKey(const Window& w);
 Point getLBP(const Window& w);
 Point getRBP(const Window& w);
 
-} // namespace pavo
+}  // namespace pavo

@@ -45,8 +45,9 @@ public:
     // A plain number where a behaviour of numbers is expected is the constant
     // behaviour of that number.
     template <class U>
-        requires(std::is_arithmetic_v<T> && std::is_arithmetic_v<U> && !std::is_same_v<T, bool>)
-    Behavior(U x) : Behavior(constant(static_cast<T>(x))) {}
+    requires(std::is_arithmetic_v<T>&& std::is_arithmetic_v<U> && !std::is_same_v<T, bool>)
+        Behavior(U x)
+        : Behavior(constant(static_cast<T>(x))) {}
 
     // The stream of this behaviour on i.
     Stream<T> operator()(const InputStreams& i) const { return Stream<T>(n_->apply(i)); }
@@ -62,7 +63,9 @@ public:
         struct Const final : Node {
             explicit Const(T x) : cell(detail::constCell<T>(Lazy<T>(std::move(x)))) {}
             detail::Ref<detail::Cell<T>> apply(const InputStreams&) const override { return cell; }
-            void edges(std::vector<detail::RcObj*>& out) const override { out.push_back(cell.get()); }
+            void edges(std::vector<detail::RcObj*>& out) const override {
+                out.push_back(cell.get());
+            }
             detail::Ref<detail::Cell<T>> cell;
         };
         return Behavior(std::make_shared<const Const>(std::move(x)));
@@ -90,7 +93,8 @@ public:
     explicit Event(std::shared_ptr<const Node> n) : n_(std::move(n)) {}
     // An event from its stream function.
     explicit Event(std::function<Stream<Elem>(const InputStreams&)> f)
-        : n_(detail::node<Elem>([f = std::move(f)](const InputStreams& i) { return f(i).head(); })) {}
+        : n_(detail::node<Elem>(
+              [f = std::move(f)](const InputStreams& i) { return f(i).head(); })) {}
 
     Stream<Elem> operator()(const InputStreams& i) const { return Stream<Elem>(n_->apply(i)); }
     detail::Ref<detail::Cell<Elem>> apply(const InputStreams& i) const { return n_->apply(i); }
@@ -116,14 +120,15 @@ private:
 // as anything built inside def is used (streams made from it hold it).
 template <class T, class F>
 Behavior<T> fixB(F def) {
-    return Behavior<T>(detail::fixNode<T>([&](detail::NodePtr<T> self) { return def(Behavior<T>(self)).node(); }));
+    return Behavior<T>(
+        detail::fixNode<T>([&](detail::NodePtr<T> self) { return def(Behavior<T>(self)).node(); }));
 }
 
 // An event defined through itself, as fixB.
 template <class T, class F>
 Event<T> fixE(F def) {
-    return Event<T>(
-        detail::fixNode<Occ<T>>([&](detail::NodePtr<Occ<T>> self) { return def(Event<T>(self)).node(); }));
+    return Event<T>(detail::fixNode<Occ<T>>(
+        [&](detail::NodePtr<Occ<T>> self) { return def(Event<T>(self)).node(); }));
 }
 
 // Reads the first n elements of an event's stream as plain optional values

@@ -112,7 +112,8 @@ public:
     Stream drop(std::size_t n) const {
         detail::Ref<detail::CellBase> at(head_);
         std::int64_t idx = -1;
-        if (!detail::walk(at, idx, static_cast<std::int64_t>(n) - 1, true)) detail::failEnd(detail::Op::At);
+        if (!detail::walk(at, idx, static_cast<std::int64_t>(n) - 1, true))
+            detail::failEnd(detail::Op::At);
         return Stream(detail::Ref<Cell>(static_cast<Cell*>(at.get())));
     }
     // The same stream: both handles share every element.

@@ -81,18 +81,21 @@ struct GeneralMemo {
 // its elements computed) and entered before f's work is done, so a call that
 // comes back with the same object while it is being built gets that stream.
 template <class T>
-std::function<Stream<T>(const InputStreams&)> memo1(std::function<Stream<T>(const InputStreams&)> f) {
+std::function<Stream<T>(const InputStreams&)> memo1(
+    std::function<Stream<T>(const InputStreams&)> f) {
     auto cell = std::make_shared<detail::MemoCell<T>>();
     return [cell, f = std::move(f)](const InputStreams& i) {
-        return Stream<T>(cell->apply(i, [&](const InputStreams& j) { return f(j).head(); }, cell));
+        return Stream<T>(cell->apply(
+            i, [&](const InputStreams& j) { return f(j).head(); }, cell));
     };
 }
 
 // For a function of any other one argument type A (named, as memo1<A>(f)).
 template <class A, class F>
-    requires(!std::is_same_v<std::decay_t<A>, InputStreams> && std::is_invocable_v<const F&, const A&>)
-auto memo1(F f) {
-    auto m = std::make_shared<detail::GeneralMemo<F, A>>(detail::GeneralMemo<F, A>{std::move(f), nullptr, {}, {}, false});
+requires(!std::is_same_v<std::decay_t<A>, InputStreams> &&
+         std::is_invocable_v<const F&, const A&>) auto memo1(F f) {
+    auto m = std::make_shared<detail::GeneralMemo<F, A>>(
+        detail::GeneralMemo<F, A>{std::move(f), nullptr, {}, {}, false});
     return [m](const A& a) { return m->call(a); };
 }
 

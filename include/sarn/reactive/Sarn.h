@@ -86,7 +86,8 @@ Behavior<ResultOf<F, A, B>> lift2(F f, const Behavior<A>& a, const Behavior<B>& 
     return detail::liftB<ResultOf<F, A, B>>(std::move(f), a, b);
 }
 template <class F, class A, class B, class C>
-Behavior<ResultOf<F, A, B, C>> lift3(F f, const Behavior<A>& a, const Behavior<B>& b, const Behavior<C>& c) {
+Behavior<ResultOf<F, A, B, C>> lift3(F f, const Behavior<A>& a, const Behavior<B>& b,
+                                     const Behavior<C>& c) {
     return detail::liftB<ResultOf<F, A, B, C>>(std::move(f), a, b, c);
 }
 
@@ -180,10 +181,11 @@ bool operator==(const Behavior<T>&, const Behavior<T>&) {
 // negation (so that an event can carry it: e >> negate).
 struct Negate {
     template <class T>
-    Behavior<T> operator()(const Behavior<T>& b) const { return lift1(detail::Neg{}, b); }
+    Behavior<T> operator()(const Behavior<T>& b) const {
+        return lift1(detail::Neg{}, b);
+    }
     template <class T>
-        requires(!IsBehavior<T>::value)
-    T operator()(const T& x) const { return -x; }
+    requires(!IsBehavior<T>::value) T operator()(const T& x) const { return -x; }
 };
 inline constexpr Negate negate{};
 
@@ -225,9 +227,9 @@ SARN_NUMBER_SIDES(/)
 #undef SARN_NUMBER_SIDES
 
 // The same operators on behaviours of floats, compiled once in the library.
-#define SARN_FLOAT_OP(R, op)                                        \
+#define SARN_FLOAT_OP(R, op)                                                     \
     Behavior<R> operator op(const Behavior<float>& a, const Behavior<float>& b); \
-    Behavior<R> operator op(const Behavior<float>& a, float b);     \
+    Behavior<R> operator op(const Behavior<float>& a, float b);                  \
     Behavior<R> operator op(float a, const Behavior<float>& b);
 SARN_FLOAT_OP(float, +)
 SARN_FLOAT_OP(float, -)
@@ -265,9 +267,9 @@ Behavior<T> pi() {
     return constB<T>(std::numbers::pi_v<T>);
 }
 
-#define SARN_ELEMENTARY(name)                                 \
-    template <class T>                                        \
-    Behavior<T> name(const Behavior<T>& a) {                  \
+#define SARN_ELEMENTARY(name)                                    \
+    template <class T>                                           \
+    Behavior<T> name(const Behavior<T>& a) {                     \
         return lift1(detail::Elementary<detail::Fn::name>{}, a); \
     }
 SARN_ELEMENTARY(exp)
@@ -334,17 +336,22 @@ template <class A, class F>
 Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
     using R = ResultOf<F, A>;
     if constexpr (detail::isSafe<F, A>())
-        return Event<R>(detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e)).node());
+        return Event<R>(
+            detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e))
+                .node());
     else
-        return Event<R>(detail::mapB<Occ<R>>(detail::MapOcc<R, A, detail::Erased<R, F, A>>{std::move(f)},
-                                             detail::asBehavior(e))
-                            .node());
+        return Event<R>(
+            detail::mapB<Occ<R>>(detail::MapOcc<R, A, detail::Erased<R, F, A>>{std::move(f)},
+                                 detail::asBehavior(e))
+                .node());
 }
 
 // e ->> v: every occurrence carries the same v.
 template <class A, class V>
 Event<V> operator>>(const Event<A>& e, V v) {
-    return Event<V>(detail::mapB<Occ<V>>(detail::CarryOcc<V, A>{Lazy<V>(std::move(v))}, detail::asBehavior(e)).node());
+    return Event<V>(
+        detail::mapB<Occ<V>>(detail::CarryOcc<V, A>{Lazy<V>(std::move(v))}, detail::asBehavior(e))
+            .node());
 }
 
 // while b: an occurrence at every sample where b is true.
@@ -378,7 +385,8 @@ template <class A, class B>
 Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
     using R = std::pair<A, B>;
     return Event<R>(detail::node<Occ<R>>([e, xs](const InputStreams& i) {
-        return detail::headCell<Occ<R>>(new detail::WithElemProd<A, B, false>(e.apply(i), xs.head()));
+        return detail::headCell<Occ<R>>(
+            new detail::WithElemProd<A, B, false>(e.apply(i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -389,7 +397,8 @@ Event<std::pair<A, B>> withElem(const Event<A>& e, std::vector<B> xs) {
 template <class A, class B>
 Event<B> withElem_(const Event<A>& e, List<B> xs) {
     return Event<B>(detail::node<Occ<B>>([e, xs](const InputStreams& i) {
-        return detail::headCell<Occ<B>>(new detail::WithElemProd<A, B, true>(e.apply(i), xs.head()));
+        return detail::headCell<Occ<B>>(
+            new detail::WithElemProd<A, B, true>(e.apply(i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -408,10 +417,11 @@ Event<A> operator|(const Event<A>& a, const Event<A>& b) {
 // zipWith' f xs ys: element k is f(xs[k], ys[k]), the arguments given as
 // lazy values that reach their element only when f reads it. Never ends.
 template <class F, class A, class B>
-Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>&>>> zipWithE(F f, const Stream<A>& xs,
-                                                                                              const Stream<B>& ys) {
+Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>&>>> zipWithE(
+    F f, const Stream<A>& xs, const Stream<B>& ys) {
     using R = std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>&>>;
-    return Stream<R>(detail::headCell<R>(new detail::ZipWithProd<R, A, B, F>(std::move(f), xs.head(), ys.head())));
+    return Stream<R>(detail::headCell<R>(
+        new detail::ZipWithProd<R, A, B, F>(std::move(f), xs.head(), ys.head())));
 }
 
 // e snapshot b: each occurrence carries (its value, b at that sample); b is
@@ -420,14 +430,16 @@ template <class A, class B>
 Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
     using R = std::pair<A, B>;
     return Event<R>(detail::node<Occ<R>>([e, b](const InputStreams& i) {
-        return detail::headCell<Occ<R>>(new detail::SnapshotProd<A, B, false>(e.apply(i), b.apply(i)));
+        return detail::headCell<Occ<R>>(
+            new detail::SnapshotProd<A, B, false>(e.apply(i), b.apply(i)));
     }));
 }
 // e snapshot_ b: each occurrence carries b's value at that sample.
 template <class A, class B>
 Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
     return Event<B>(detail::node<Occ<B>>([e, b](const InputStreams& i) {
-        return detail::headCell<Occ<B>>(new detail::SnapshotProd<A, B, true>(e.apply(i), b.apply(i)));
+        return detail::headCell<Occ<B>>(
+            new detail::SnapshotProd<A, B, true>(e.apply(i), b.apply(i)));
     }));
 }
 
@@ -468,8 +480,7 @@ Behavior<T> step(T a, const Event<T>& e) {
 // a stepAccum e: a, then at the sample after each occurrence carrying f the
 // value before it passed through f.
 template <class T, class F>
-    requires std::is_invocable_v<const F&, const T&>
-Behavior<T> stepAccum(T a, const Event<F>& e) {
+requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, const Event<F>& e) {
     // B = a step ((e snapshot B) =>> apply), B the very behaviour returned.
     return fixB<T>([a = std::move(a), e](const Behavior<T>& self) {
         return switchB(constB(a), snapshot(e, self) >>= detail::ApplyFirst<F, T>{});
@@ -501,9 +512,11 @@ Behavior<geo::Region> ell(const Behavior<float>& rx, const Behavior<float>& ry);
 // A rectangle region of the width and height, in inches, centred on the origin.
 Behavior<geo::Region> rec(const Behavior<float>& w, const Behavior<float>& h);
 // r moved by (bx, by) inches (x right, y up).
-Behavior<geo::Region> translate(const std::pair<Behavior<float>, Behavior<float>>& by, const Behavior<geo::Region>& r);
+Behavior<geo::Region> translate(const std::pair<Behavior<float>, Behavior<float>>& by,
+                                const Behavior<geo::Region>& r);
 // r moved by v's offsets.
-Behavior<geo::Region> move(const Behavior<std::pair<float, float>>& v, const Behavior<geo::Region>& r);
+Behavior<geo::Region> move(const Behavior<std::pair<float, float>>& v,
+                           const Behavior<geo::Region>& r);
 // r painted in c.
 Behavior<geo::Picture> paint(const Behavior<pavo::Color>& c, const Behavior<geo::Region>& r);
 // p laid over q.
@@ -553,8 +566,8 @@ float pixelToInch(std::int64_t n);
 template <class T, class Add, class Scale>
 Behavior<T> genIntegral(T start, Add add, Scale scale, const Behavior<T>& b) {
     return Behavior<T>(detail::node<T>([start, add, scale, b](const InputStreams& i) {
-        return detail::headCell<T>(
-            new detail::IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), b.apply(i)));
+        return detail::headCell<T>(new detail::IntegralProd<T, Add, Scale>(
+            start, add, scale, i.times().head(), b.apply(i)));
     }));
 }
 

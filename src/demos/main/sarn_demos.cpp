@@ -97,9 +97,11 @@ constexpr auto kDemos = std::to_array<Demo>({
      [] { sarnex::test(sarnex::cball1h); }},
     {"cball2", "a ball circling the centre: red, then blue (click) or yellow (key) for good",
      [] { sarnex::test(sarnex::cball2); }},
-    {"cball2r", "a ball circling the centre: blue after each click, yellow after each key (recursion)",
+    {"cball2r",
+     "a ball circling the centre: blue after each click, yellow after each key (recursion)",
      [] { sarnex::test(sarnex::cball2r); }},
-    {"cball2h", "a ball circling the centre: blue after each click, yellow after each key (one switch)",
+    {"cball2h",
+     "a ball circling the centre: blue after each click, yellow after each key (one switch)",
      [] { sarnex::test(sarnex::cball2h); }},
     {"cball3", "a ball circling the centre: R red, B blue, Y yellow, any other key white",
      [] { sarnex::test(sarnex::cball3); }},
@@ -114,7 +116,8 @@ constexpr auto kDemos = std::to_array<Demo>({
      [] { sarnex::test(sarnex::ball2x); }},
 
     // ---- sample-stream values, printed in their text form ------------------------
-    {"stream1", "the first 3 colours of color1 on the fixed input", [] { print(*sarnex::stream1); }},
+    {"stream1", "the first 3 colours of color1 on the fixed input",
+     [] { print(*sarnex::stream1); }},
     {"stream2", "the first 20 counts of left presses on the fixed input",
      [] { print(*sarnex::stream2); }},
     {"pb", "the fourth picture of the paddle-ball scene on ticks only", [] { print(*sarnex::pb); }},
@@ -199,7 +202,7 @@ int launch(const std::vector<std::string>& args) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     static const std::vector<std::string> args(argv + 1, argv + argc);

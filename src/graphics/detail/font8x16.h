@@ -4,4 +4,4 @@
 
 namespace pavo::detail {
 extern const unsigned char font8x16[256][16];
-} // namespace pavo::detail
+}  // namespace pavo::detail

@@ -123,7 +123,7 @@ void polled() {
     if (st.polling == 0 && st.closePending) destroyNow();
 }
 
-} // namespace
+}  // namespace
 
 bool init(std::string* reason) {
     ++st.counters.inits;
@@ -269,4 +269,4 @@ double getTime() { return st.initialised ? glfwGetTime() : 0.0; }
 
 const Counters& counters() { return st.counters; }
 
-} // namespace pavo::detail::glfw2
+}  // namespace pavo::detail::glfw2

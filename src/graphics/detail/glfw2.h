@@ -93,4 +93,4 @@ struct Counters {
 };
 const Counters& counters();
 
-} // namespace pavo::detail::glfw2
+}  // namespace pavo::detail::glfw2

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "sarn/graphics/Point.h"
 #include "graphics/detail/gl.h"
+#include "sarn/graphics/Point.h"
 
 namespace pavo::detail {
 
@@ -82,4 +82,4 @@ inline constexpr std::uint64_t bezierBudget = std::uint64_t{1} << 26;
 // taken to be the last control point.
 std::vector<Point> bezierSamples(const std::vector<Point>& ps, std::uint64_t budget = bezierBudget);
 
-} // namespace pavo::detail
+}  // namespace pavo::detail

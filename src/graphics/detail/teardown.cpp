@@ -17,7 +17,7 @@ using Handle = std::shared_ptr<const void>;
 thread_local int depth = 0;
 thread_local Worklist<Handle>* active = nullptr;
 
-} // namespace
+}  // namespace
 
 void releaseChildren(Handle a, Handle b) noexcept {
     if (!a && !b) return;
@@ -38,10 +38,10 @@ void releaseChildren(Handle a, Handle b) noexcept {
     active = &work;
     if (a) work.push(std::move(a));
     if (b) work.push(std::move(b));
-    work.run([](Handle n, Worklist<Handle>&) { n.reset(); }); // its children join the worklist
+    work.run([](Handle n, Worklist<Handle>&) { n.reset(); });  // its children join the worklist
     active = nullptr;
 }
 
 void releaseChild(Handle a) noexcept { releaseChildren(std::move(a), nullptr); }
 
-} // namespace pavo::detail
+}  // namespace pavo::detail

@@ -11,8 +11,8 @@ int userGeometry();
 
 int main() {
     using namespace sarn;
-    const Behavior<std::int64_t> presses =
-        stepAccum(std::int64_t{0}, lbp >> [](std::int64_t n) { return n + 1; });
+    const Behavior<std::int64_t> presses = stepAccum(
+        std::int64_t{0}, lbp >> [](std::int64_t n) { return n + 1; });
     const Action press = pavo::Event(pavo::Button{{0, 0}, true, true});
     const InputStreams in = InputStreams::fromLists({press, std::nullopt, press, std::nullopt},
                                                     {0.0f, 1.0f, 2.0f, 3.0f});

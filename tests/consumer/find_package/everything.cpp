@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "sarn/demos/Scenes.h"
-#include "sarn/graphics/ColorOps.h"  // the text form of colours
 #include "sarn/geometry/Shape.h"
+#include "sarn/graphics/ColorOps.h"  // the text form of colours
 #include "sarn/graphics/Show.h"
 
 int main() {

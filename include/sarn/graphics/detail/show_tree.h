@@ -17,9 +17,9 @@ namespace pavo::detail {
 
 template <class T>
 struct ShowStep {
-    const T* node; // null for text
+    const T* node;  // null for text
     int d;
-    std::string_view text; // a literal: it outlives the walk
+    std::string_view text;  // a literal: it outlives the walk
 };
 
 template <class T>
@@ -58,4 +58,4 @@ void showInfixSteps(std::string& out, ShowSteps<T>& w, int d, int p, std::string
     w.then(shownAt(p + 1, l), written<T>(op), shownAt(p + 1, r), written<T>(paren ? ")" : ""));
 }
 
-} // namespace pavo::detail
+}  // namespace pavo::detail

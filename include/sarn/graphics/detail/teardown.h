@@ -15,4 +15,4 @@ namespace pavo::detail {
 void releaseChildren(std::shared_ptr<const void> a, std::shared_ptr<const void> b) noexcept;
 void releaseChild(std::shared_ptr<const void> a) noexcept;
 
-} // namespace pavo::detail
+}  // namespace pavo::detail

@@ -48,7 +48,7 @@ public:
 
 private:
     struct Step {
-        const T* node; // null for a combining step
+        const T* node;  // null for a combining step
         Ctx ctx;
         unsigned char op;
     };
@@ -56,4 +56,4 @@ private:
     Results<V> values_;
 };
 
-} // namespace pavo::detail
+}  // namespace pavo::detail

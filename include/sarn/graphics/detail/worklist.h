@@ -71,7 +71,7 @@ private:
         Stored v;
     };
     Slot slots_[InPlace];
-    std::size_t n_ = 0; // slots in use; more_ is used only when all are
+    std::size_t n_ = 0;  // slots in use; more_ is used only when all are
     std::vector<Stored> more_;
 };
 
@@ -111,4 +111,4 @@ private:
 template <class V>
 using Results = InPlaceStack<V>;
 
-} // namespace pavo::detail
+}  // namespace pavo::detail

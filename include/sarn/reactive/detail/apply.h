@@ -47,7 +47,7 @@ struct Params<R (C::*)(P...) const> : Params<R (*)(P...)> {};
 template <class R, class C, class... P>
 struct Params<R (C::*)(P...)> : Params<R (*)(P...)> {};
 template <class F>
-    requires requires { &F::operator(); }
+requires requires { &F::operator(); }
 struct Params<F> : Params<decltype(&F::operator())> {};
 
 // Whether F's parameter I (of N) is Lazy<...>. Only a function with one
@@ -70,7 +70,8 @@ template <class F, class Seq, class... A>
 struct ResultImpl;
 template <class F, std::size_t... I, class... A>
 struct ResultImpl<F, std::index_sequence<I...>, A...> {
-    using type = std::decay_t<std::invoke_result_t<const F&, const ArgFor<F, I, sizeof...(A), A>&...>>;
+    using type =
+        std::decay_t<std::invoke_result_t<const F&, const ArgFor<F, I, sizeof...(A), A>&...>>;
 };
 // What f gives for arguments of the types A, each lazy where f takes it so.
 template <class F, class... A>
@@ -107,7 +108,7 @@ class ApplyThunk final : public Thunk<R> {
 public:
     ApplyThunk(F f, const Val<A>&... a) : f_(std::move(f)), args_(a...) {}
     ThunkBase* need() override { return needFrom(std::index_sequence_for<A...>{}); }
-    void run() override { this->value.emplace(callWith(std::index_sequence_for<A...>{}));}
+    void run() override { this->value.emplace(callWith(std::index_sequence_for<A...>{})); }
     void drop() noexcept override {
         f_.reset();
         args_ = {};

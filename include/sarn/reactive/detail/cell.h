@@ -93,9 +93,9 @@ private:
     CellBase* produce();
     Link link_ = Link::Open;
     bool isConst_ = false;
-    CellBase* next_ = nullptr;       // owned when Linked (and not this)
-    ProducerBase* prod_ = nullptr;   // owned when Open
-    std::exception_ptr error_;       // when Broken
+    CellBase* next_ = nullptr;      // owned when Linked (and not this)
+    ProducerBase* prod_ = nullptr;  // owned when Open
+    std::exception_ptr error_;      // when Broken
 };
 
 template <class T>

@@ -16,7 +16,8 @@ namespace sarn::detail {
 template <class A>
 class UniqueThunk final : public Thunk<Occ<A>> {
 public:
-    UniqueThunk(Val<Occ<A>> cur, std::optional<Val<Occ<A>>> prev) : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    UniqueThunk(Val<Occ<A>> cur, std::optional<Val<Occ<A>>> prev)
+        : cur_(std::move(cur)), prev_(std::move(prev)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = cur_.needed()) return t;
         const Occ<A>& c = cur_.get();
@@ -98,7 +99,8 @@ private:
 // when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
 class WhenThunk final : public Thunk<Occ<Unit>> {
 public:
-    WhenThunk(Val<bool> cur, std::optional<Val<bool>> prev) : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    WhenThunk(Val<bool> cur, std::optional<Val<bool>> prev)
+        : cur_(std::move(cur)), prev_(std::move(prev)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = cur_.needed()) return t;
         if (!cur_.get() || !prev_) return nullptr;
@@ -173,7 +175,8 @@ public:
         Cell<Occ<A>>* cb = b_.advance();
         if (!cb) return {};
         if (ca->val.known()) return makeRef<Cell<Occ<A>>>(ca->val.get() ? ca->val : cb->val);
-        return makeRef<Cell<Occ<A>>>(Val<Occ<A>>(Ref<Thunk<Occ<A>>>(new OrEThunk<A>(ca->val, cb->val))));
+        return makeRef<Cell<Occ<A>>>(
+            Val<Occ<A>>(Ref<Thunk<Occ<A>>>(new OrEThunk<A>(ca->val, cb->val))));
     }
     void edges(std::vector<RcObj*>& out) const override {
         a_.edges(out);
@@ -237,7 +240,8 @@ public:
         if (ev.known()) {
             const Occ<A>& o = ev.get();
             if (!o) return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>()));
-            return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>(payload(*o, elementAt(b_, k, Op::Snapshot)))));
+            return makeRef<Cell<Occ<R>>>(
+                Val<Occ<R>>(Occ<R>(payload(*o, elementAt(b_, k, Op::Snapshot)))));
         }
         return makeRef<Cell<Occ<R>>>(safeApply<Occ<R>>(Carry{elementAt(b_, k, Op::Snapshot)}, ev));
     }
@@ -270,7 +274,8 @@ class ZipWithProd final : public Producer<R> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    ZipWithProd(F f, Ref<Cell<A>> xs, Ref<Cell<B>> ys) : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
+    ZipWithProd(F f, Ref<Cell<A>> xs, Ref<Cell<B>> ys)
+        : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
     Ref<Cell<R>> next(bool&) override {
         const std::int64_t k = k_++;
         Val<A> x = elementAt(xs_, k, Op::ZipWith);

@@ -17,24 +17,24 @@ using FloatPair = std::pair<float, float>;
 
 // X(T) for every value type of a stream element; S(T) for every type that
 // behaviours switch between.
-#define SARN_ELEMENT_TYPES(X)                        \
-    X(float)                                         \
-    X(bool)                                          \
-    X(pavo::Color)                                   \
-    X(geo::Picture)                                  \
-    X(geo::Region)                                   \
-    X(pavo::Graphic)                                 \
-    X(sarn::detail::FloatPair)                       \
-    X(sarn::Action)                                  \
-    X(sarn::Occ<sarn::Unit>)                         \
-    X(sarn::Occ<float>)                              \
-    X(sarn::Occ<char32_t>)                           \
-    X(sarn::Occ<geo::Picture>)                       \
-    X(sarn::Occ<pavo::Graphic>)                      \
-    X(sarn::Occ<sarn::Behavior<float>>)              \
-    X(sarn::Occ<sarn::Behavior<pavo::Color>>)        \
-    X(sarn::Occ<sarn::Behavior<geo::Picture>>)       \
-    X(sarn::Occ<sarn::Behavior<sarn::detail::FloatPair>>)  \
+#define SARN_ELEMENT_TYPES(X)                             \
+    X(float)                                              \
+    X(bool)                                               \
+    X(pavo::Color)                                        \
+    X(geo::Picture)                                       \
+    X(geo::Region)                                        \
+    X(pavo::Graphic)                                      \
+    X(sarn::detail::FloatPair)                            \
+    X(sarn::Action)                                       \
+    X(sarn::Occ<sarn::Unit>)                              \
+    X(sarn::Occ<float>)                                   \
+    X(sarn::Occ<char32_t>)                                \
+    X(sarn::Occ<geo::Picture>)                            \
+    X(sarn::Occ<pavo::Graphic>)                           \
+    X(sarn::Occ<sarn::Behavior<float>>)                   \
+    X(sarn::Occ<sarn::Behavior<pavo::Color>>)             \
+    X(sarn::Occ<sarn::Behavior<geo::Picture>>)            \
+    X(sarn::Occ<sarn::Behavior<sarn::detail::FloatPair>>) \
     X(sarn::Occ<sarn::Behavior<bool>>)
 
 #define SARN_SWITCHED_TYPES(S) \
@@ -44,19 +44,19 @@ using FloatPair = std::pair<float, float>;
     S(geo::Picture)            \
     S(sarn::detail::FloatPair)
 
-#define SARN_ELEMENT_INSTANCES(EXTERN, T)                \
-    EXTERN template class sarn::detail::Cell<T>;         \
-    EXTERN template class sarn::detail::Thunk<T>;        \
-    EXTERN template class sarn::detail::FailedThunk<T>;  \
+#define SARN_ELEMENT_INSTANCES(EXTERN, T)               \
+    EXTERN template class sarn::detail::Cell<T>;        \
+    EXTERN template class sarn::detail::Thunk<T>;       \
+    EXTERN template class sarn::detail::FailedThunk<T>; \
     EXTERN template class sarn::detail::ElemThunk<T>;
 
-#define SARN_SWITCHED_INSTANCES(EXTERN, T)                              \
-    EXTERN template class sarn::detail::Pending<T>;                     \
-    EXTERN template class sarn::detail::PendingElem<T>;                 \
-    EXTERN template class sarn::detail::SwitchProd<T>;                  \
-    EXTERN template class sarn::detail::UntilProd<T>;                   \
-    EXTERN template struct sarn::detail::SwitchNode<T>;                 \
-    EXTERN template struct sarn::detail::MemoNode<T>;                   \
+#define SARN_SWITCHED_INSTANCES(EXTERN, T)              \
+    EXTERN template class sarn::detail::Pending<T>;     \
+    EXTERN template class sarn::detail::PendingElem<T>; \
+    EXTERN template class sarn::detail::SwitchProd<T>;  \
+    EXTERN template class sarn::detail::UntilProd<T>;   \
+    EXTERN template struct sarn::detail::SwitchNode<T>; \
+    EXTERN template struct sarn::detail::MemoNode<T>;   \
     EXTERN template struct sarn::detail::SelfNode<T>;
 
 #ifndef SARN_INSTANTIATING

@@ -80,7 +80,8 @@ template <class R, class F, class... A>
 struct LiftNode final : Node<R> {
     LiftNode(F f, const Behavior<A>&... bs) : f(std::move(f)), bs(bs...) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
-        return std::apply([&](const Behavior<A>&... b) { return liftStreams<R>(f, b.apply(i)...); }, bs);
+        return std::apply([&](const Behavior<A>&... b) { return liftStreams<R>(f, b.apply(i)...); },
+                          bs);
     }
     F f;
     std::tuple<Behavior<A>...> bs;
@@ -157,7 +158,9 @@ Val<bool> logicVal(const Val<bool>& a, const Val<bool>& b) {
 
 template <bool Or>
 struct LogicOf {
-    Val<bool> operator()(const Val<bool>& a, const Val<bool>& b) const { return logicVal<Or>(a, b); }
+    Val<bool> operator()(const Val<bool>& a, const Val<bool>& b) const {
+        return logicVal<Or>(a, b);
+    }
 };
 
 // ---- traceBeh ---------------------------------------------------------------------
@@ -167,7 +170,8 @@ void writeTrace(const std::string& line);
 template <class T>
 class TraceThunk final : public Thunk<T> {
 public:
-    TraceThunk(std::shared_ptr<const std::string> label, Val<T> v) : label_(std::move(label)), v_(std::move(v)) {}
+    TraceThunk(std::shared_ptr<const std::string> label, Val<T> v)
+        : label_(std::move(label)), v_(std::move(v)) {}
     ThunkBase* need() override { return v_.needed(); }
     void run() override {
         const T& x = v_.get();
@@ -193,7 +197,8 @@ class TraceProd final : public Producer<T> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    TraceProd(std::shared_ptr<const std::string> label, Ref<Cell<T>> b) : label_(std::move(label)), b_(std::move(b)) {}
+    TraceProd(std::shared_ptr<const std::string> label, Ref<Cell<T>> b)
+        : label_(std::move(label)), b_(std::move(b)) {}
     Ref<Cell<T>> next(bool&) override {
         Cell<T>* c = b_.advance();
         if (!c) return {};

@@ -91,7 +91,8 @@ public:
     // (a definition through its own event), which then gets the stream
     // being built. `anchor`, when given, is kept alive by the stream.
     template <class Make>
-    Ref<Cell<T>> apply(const InputStreams& i, Make&& make, std::shared_ptr<const void> anchor = {}) const {
+    Ref<Cell<T>> apply(const InputStreams& i, Make&& make,
+                       std::shared_ptr<const void> anchor = {}) const {
         if (CellBase* h = m_.lookup(i)) return Ref<Cell<T>>(static_cast<Cell<T>*>(h));
         Ref<CellBase> s = m_.enter(i, Ref<CellBase>(new Cell<T>()));
         Ref<Cell<T>> r = make(i);

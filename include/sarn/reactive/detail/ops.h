@@ -25,37 +25,49 @@ struct Plus {
     template <class... T>
     static constexpr bool safeFor = allFloating<T...>;
     template <class T>
-    T operator()(const T& a, const T& b) const { return a + b; }
+    T operator()(const T& a, const T& b) const {
+        return a + b;
+    }
 };
 struct Times {
     template <class... T>
     static constexpr bool safeFor = allFloating<T...>;
     template <class T>
-    T operator()(const T& a, const T& b) const { return a * b; }
+    T operator()(const T& a, const T& b) const {
+        return a * b;
+    }
 };
 struct Divide {
     template <class... T>
     static constexpr bool safeFor = allFloating<T...>;
     template <class T>
-    T operator()(const T& a, const T& b) const { return a / b; }
+    T operator()(const T& a, const T& b) const {
+        return a / b;
+    }
 };
 struct Neg {
     template <class... T>
     static constexpr bool safeFor = allFloating<T...>;
     template <class T>
-    T operator()(const T& a) const { return -a; }
+    T operator()(const T& a) const {
+        return -a;
+    }
 };
 struct Greater {
     template <class... T>
     static constexpr bool safeFor = allArithmetic<T...>;
     template <class T>
-    bool operator()(const T& a, const T& b) const { return a > b; }
+    bool operator()(const T& a, const T& b) const {
+        return a > b;
+    }
 };
 struct Less {
     template <class... T>
     static constexpr bool safeFor = allArithmetic<T...>;
     template <class T>
-    bool operator()(const T& a, const T& b) const { return a < b; }
+    bool operator()(const T& a, const T& b) const {
+        return a < b;
+    }
 };
 struct Abs {
     template <class... T>
@@ -77,28 +89,59 @@ struct Signum {
     }
 };
 
-enum class Fn { exp, log, sqrt, sin, cos, tan, asin, acos, atan, sinh, cosh, tanh, asinh, acosh, atanh };
+enum class Fn {
+    exp,
+    log,
+    sqrt,
+    sin,
+    cos,
+    tan,
+    asin,
+    acos,
+    atan,
+    sinh,
+    cosh,
+    tanh,
+    asinh,
+    acosh,
+    atanh
+};
 template <Fn f>
 struct Elementary {
     template <class... T>
     static constexpr bool safeFor = allFloating<T...>;
     template <class T>
     T operator()(const T& x) const {
-        if constexpr (f == Fn::exp) return std::exp(x);
-        else if constexpr (f == Fn::log) return std::log(x);
-        else if constexpr (f == Fn::sqrt) return std::sqrt(x);
-        else if constexpr (f == Fn::sin) return std::sin(x);
-        else if constexpr (f == Fn::cos) return std::cos(x);
-        else if constexpr (f == Fn::tan) return std::tan(x);
-        else if constexpr (f == Fn::asin) return std::asin(x);
-        else if constexpr (f == Fn::acos) return std::acos(x);
-        else if constexpr (f == Fn::atan) return std::atan(x);
-        else if constexpr (f == Fn::sinh) return std::sinh(x);
-        else if constexpr (f == Fn::cosh) return std::cosh(x);
-        else if constexpr (f == Fn::tanh) return std::tanh(x);
-        else if constexpr (f == Fn::asinh) return std::asinh(x);
-        else if constexpr (f == Fn::acosh) return std::acosh(x);
-        else return std::atanh(x);
+        if constexpr (f == Fn::exp)
+            return std::exp(x);
+        else if constexpr (f == Fn::log)
+            return std::log(x);
+        else if constexpr (f == Fn::sqrt)
+            return std::sqrt(x);
+        else if constexpr (f == Fn::sin)
+            return std::sin(x);
+        else if constexpr (f == Fn::cos)
+            return std::cos(x);
+        else if constexpr (f == Fn::tan)
+            return std::tan(x);
+        else if constexpr (f == Fn::asin)
+            return std::asin(x);
+        else if constexpr (f == Fn::acos)
+            return std::acos(x);
+        else if constexpr (f == Fn::atan)
+            return std::atan(x);
+        else if constexpr (f == Fn::sinh)
+            return std::sinh(x);
+        else if constexpr (f == Fn::cosh)
+            return std::cosh(x);
+        else if constexpr (f == Fn::tanh)
+            return std::tanh(x);
+        else if constexpr (f == Fn::asinh)
+            return std::asinh(x);
+        else if constexpr (f == Fn::acosh)
+            return std::acosh(x);
+        else
+            return std::atanh(x);
     }
 };
 
@@ -154,7 +197,9 @@ struct MapOcc {
     struct Outer {
         F f;
         static constexpr bool safe = true;
-        Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(applyVal<R>(f, *o)) : Occ<R>(); }
+        Occ<R> operator()(const Occ<A>& o) const {
+            return o ? Occ<R>(applyVal<R>(f, *o)) : Occ<R>();
+        }
     };
     Val<Occ<R>> operator()(const Val<Occ<A>>& v) const { return safeApply<Occ<R>>(Outer{f}, v); }
 };
@@ -171,7 +216,9 @@ struct CarryOcc {
 
 struct WhileOcc {
     struct Outer {
-        Occ<Unit> operator()(bool t) const { return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>(); }
+        Occ<Unit> operator()(bool t) const {
+            return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>();
+        }
     };
     Val<Occ<Unit>> operator()(const Val<bool>& x) const { return safeApply<Occ<Unit>>(Outer{}, x); }
 };
@@ -208,7 +255,9 @@ struct ConstOf {
 // stepAccum's step: the occurrence's function applied to the value before.
 template <class F, class T>
 struct ApplyFirst {
-    Behavior<T> operator()(const std::pair<F, T>& p) const { return Behavior<T>::constant(T(p.first(p.second))); }
+    Behavior<T> operator()(const std::pair<F, T>& p) const {
+        return Behavior<T>::constant(T(p.first(p.second)));
+    }
 };
 
 template <class A>
@@ -228,7 +277,8 @@ struct ScaleF {
 };
 struct AddV {
     static constexpr bool safe = true;
-    std::pair<float, float> operator()(const std::pair<float, float>& p, const std::pair<float, float>& q) const {
+    std::pair<float, float> operator()(const std::pair<float, float>& p,
+                                       const std::pair<float, float>& q) const {
         return {p.first + q.first, p.second + q.second};
     }
 };

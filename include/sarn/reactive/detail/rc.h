@@ -113,13 +113,13 @@ public:
     }
     Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) noexcept : p_(o.get()) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+    noexcept : p_(o.get()) {
         if (p_) p_->retain();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
+    requires std::is_convertible_v<U*, T*> Ref(Ref<U>&& o)
+    noexcept : p_(o.detach()) {}
     ~Ref() {
         if (p_) p_->release();
     }

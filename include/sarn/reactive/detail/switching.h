@@ -136,7 +136,8 @@ private:
         RcObj::lookSoon();
         j_ = 0;
         cur_ = Follower<T>();
-        pend_ = makeRef<Pending<T>>(b, InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
+        pend_ =
+            makeRef<Pending<T>>(b, InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
     }
     Val<T> current(std::int64_t j) {
         if (pend_) {
@@ -172,7 +173,8 @@ public:
             const Occ<BT>& o = ce->val.get();
             if (o) {
                 // From here on the output is the carried behaviour's stream.
-                Ref<Cell<T>> h = o->get().apply(InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
+                Ref<Cell<T>> h =
+                    o->get().apply(InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
                 keep = false;
                 // The behaviour followed so far may be a ring that nothing
                 // else holds now.
@@ -204,7 +206,8 @@ private:
 // switch and untilB: one cache per behaviour value.
 template <class T>
 struct SwitchNode final : Node<T> {
-    SwitchNode(Behavior<T> b, Event<Behavior<T>> e, bool until) : b(std::move(b)), e(std::move(e)), until(until) {}
+    SwitchNode(Behavior<T> b, Event<Behavior<T>> e, bool until)
+        : b(std::move(b)), e(std::move(e)), until(until) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return memo.apply(
             i,

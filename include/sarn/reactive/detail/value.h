@@ -120,7 +120,9 @@ public:
     Val() = default;
     Val(T v) : v_(std::move(v)) {}
     explicit Val(Ref<Thunk<T>> t) : t_(std::move(t)) {}
-    static Val failed(std::exception_ptr e) { return Val(Ref<Thunk<T>>(new FailedThunk<T>(std::move(e)))); }
+    static Val failed(std::exception_ptr e) {
+        return Val(Ref<Thunk<T>>(new FailedThunk<T>(std::move(e))));
+    }
 
     bool empty() const { return !v_ && !t_; }
     // Known and not failed.
@@ -128,8 +130,9 @@ public:
     bool failed() const { return !v_ && t_ && t_->state == ThunkBase::Failed; }
     // The computation still to be run, or null.
     Thunk<T>* pending() const {
-        return (!v_ && t_ && (t_->state == ThunkBase::Pending || t_->state == ThunkBase::Running)) ? t_.get()
-                                                                                                     : nullptr;
+        return (!v_ && t_ && (t_->state == ThunkBase::Pending || t_->state == ThunkBase::Running))
+                   ? t_.get()
+                   : nullptr;
     }
 
     void edges(std::vector<RcObj*>& out) const {
