@@ -12,6 +12,7 @@
 #include "sarn/graphics/Fail.h"
 #include "sarn/graphics/GlRecord.h"
 #include "sarn/graphics/Show.h"
+#include "support/depth.h"
 #include "support/gl_tally.h"
 
 namespace animation {
@@ -20,15 +21,6 @@ namespace {
 using geo::Picture;
 using geo::Region;
 using geo::Shape;
-
-// A million levels; a hundred thousand under the sanitizers, where every
-// frame and allocation costs several times more.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDeep = 100000;
-#else
-constexpr int kDeep = 1000000;
-#endif
-constexpr int kShallow = 1000;
 
 pavo::Graphic refPicToGraphic(const Picture& p) {
     switch (p.kind()) {

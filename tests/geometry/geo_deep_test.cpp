@@ -16,6 +16,7 @@
 #include "sarn/graphics/Fail.h"
 #include "sarn/graphics/GlRecord.h"
 #include "sarn/graphics/Show.h"
+#include "support/depth.h"
 #include "support/gl_tally.h"
 
 using geo::FloatPair;
@@ -25,16 +26,6 @@ using geo::Region;
 using geo::Shape;
 
 namespace {
-
-// A million levels; a hundred thousand under the sanitizers, where every
-// frame and allocation costs several times more (the recursive walks
-// overflowed there from about ten thousand levels).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDeep = 100000;
-#else
-constexpr int kDeep = 1000000;
-#endif
-constexpr int kShallow = 1000;
 
 // ---- the recursive definitions -------------------------------------------------
 

@@ -15,21 +15,12 @@
 #include "sarn/graphics/GlRecord.h"
 #include "sarn/graphics/Pavo.h"
 #include "support/child.h"
+#include "support/depth.h"
 #include "support/gl_tally.h"
 
 using namespace pavo;
 
 namespace {
-
-// A million levels; a hundred thousand under the sanitizers, where every
-// frame and allocation costs several times more (the recursive walks
-// overflowed there from about ten thousand levels).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDeep = 100000;
-#else
-constexpr int kDeep = 1000000;
-#endif
-constexpr int kShallow = 1000;
 
 Window detachedWindow() {
     return Window{std::make_shared<GraphicVar>(emptyGraphic, false),
