@@ -113,6 +113,20 @@ TEST(Trace, OneLinePerReadSampleInReadingOrder) {
     EXPECT_EQ(r.err, "x=3.25\nx=1.5\n");
 }
 
+// A traced value prints in its own text form, whatever its type's namespace.
+TEST(Trace, PicturesAndColoursInTheirTextForm) {
+    auto r = runChild([] {
+        InputStreams in = ticksAt({1.0f});
+        (void)traceBeh("c=", constB(pavo::Red))(in).at(0);
+        (void)traceBeh("p=", paint(blue, ell(0.5f, 0.25f)))(in).at(0);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "c=Red\np=" +
+                         pavo::show(geo::Picture::Region(
+                             pavo::Blue, geo::Region::Shape(geo::Shape::Ellipse(0.5f, 0.25f)))) +
+                         "\n");
+}
+
 TEST(Trace, AFailingValueWritesNoLine) {
     auto r = runChild([] {
         Behavior<float> b = lift1(

@@ -142,8 +142,8 @@ std::int64_t unsafeRangeSize(ColorBounds b);
 
 // ---- Show -------------------------------------------------------------------
 
-// The constructor name at every precedence; lists print as [Black,Blue].
-void showsPrec(std::string& out, int d, Color c);
+// A colour shows as its constructor name at every precedence (`showsPrec`,
+// declared beside `Color`); lists print as [Black,Blue].
 
 // ---- Read -------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -68,6 +69,11 @@ inline constexpr EmptyGraphic emptyGraphic{};
 
 // The eight colours; a colour's position is its bits red(4) green(2) blue(1).
 enum Color : unsigned char { Black, Blue, Green, Cyan, Red, Magenta, Yellow, White };
+
+// A colour's text form: the constructor name at every precedence ("Red").
+// Declared beside the type, so that a colour never prints through the
+// integer overloads its underlying type would otherwise reach.
+void showsPrec(std::string& out, int d, Color c);
 
 // (red, green, blue), each exactly 0.0f or 1.0f: the arguments of glColor3f.
 std::tuple<float, float, float> colorToRGB(Color c);

@@ -176,7 +176,10 @@ public:
     void run() override {
         const T& x = v_.get();
         std::string line = *label_;
-        pavo::showsPrec(line, 0, x);
+        // Unqualified, so that the text forms of the value's own namespace
+        // (pictures, regions, colours) are found wherever they are declared.
+        using pavo::showsPrec;
+        showsPrec(line, 0, x);
         line += '\n';
         this->value.emplace(x);
         writeTrace(line);
