@@ -52,6 +52,19 @@ thread_local std::int64_t madeAtLook = 0;
 thread_local std::int64_t lastSeen = 0;
 thread_local bool collecting = false;
 
+// The collector's working lists, kept from one look to the next: a hand-over
+// asks for a look every few samples, and growing fresh lists each time cost
+// about as much as the look itself. Freed when the thread ends; a look after
+// that (the program's last) uses lists of its own.
+struct Scratch {
+    std::vector<RcObj*> roots, seen, out, dead;
+    std::vector<std::uint32_t> first, targets, work;
+    std::vector<std::int64_t> outside;
+    std::vector<char> live;
+};
+thread_local Scratch* scratchPtr = nullptr;
+thread_local bool threadEnded = false;
+
 bool timeToLook(std::int64_t made) {
     const std::int64_t since = made - madeAtLook;
     return since >= std::max(kFirstLook, lastSeen) ||
@@ -153,7 +166,12 @@ public:
         if (collecting || tearingDown) return;
         madeAtLook = RcObj::made();
         lookWanted = false;
-        std::vector<RcObj*> roots = registered();
+        const std::vector<RcObj*>& reg = registered();
+        Scratch own;
+        if (!threadEnded && !scratchPtr) scratchPtr = new Scratch();
+        Scratch& s = threadEnded ? own : *scratchPtr;
+        std::vector<RcObj*>& roots = s.roots;
+        roots.assign(reg.begin(), reg.end());
         for (RingSource* r = sources; r; r = r->next_)
             if (RcObj* o = r->ringMember()) roots.push_back(o);
         if (roots.empty()) return;
@@ -161,10 +179,13 @@ public:
         // Hold the roots while looking, so that none goes meanwhile.
         for (RcObj* o : roots) o->retain();
         // Everything the roots reach, each with the edges it names.
-        std::vector<RcObj*> seen;
-        std::vector<std::uint32_t> first{0};
-        std::vector<std::uint32_t> targets;
-        std::vector<RcObj*> out;
+        std::vector<RcObj*>& seen = s.seen;
+        std::vector<std::uint32_t>& first = s.first;
+        std::vector<std::uint32_t>& targets = s.targets;
+        std::vector<RcObj*>& out = s.out;
+        seen.clear();
+        first.assign(1, 0);
+        targets.clear();
         auto visit = [&](RcObj* o) {
             if (o->colour_ != Gray) {
                 o->colour_ = Gray;
@@ -182,13 +203,16 @@ public:
         }
         // Each reference from inside is taken off a copy of its target's
         // count (and our own hold off the roots').
-        std::vector<std::int64_t> outside(seen.size());
+        std::vector<std::int64_t>& outside = s.outside;
+        outside.resize(seen.size());
         for (std::size_t n = 0; n < seen.size(); ++n) outside[n] = seen[n]->rc_;
         for (RcObj* r : roots) --outside[r->trial_];
         for (std::uint32_t t : targets) --outside[t];
         // What is referenced from outside, and all it reaches, stays.
-        std::vector<char> live(seen.size(), 0);
-        std::vector<std::uint32_t> work;
+        std::vector<char>& live = s.live;
+        live.assign(seen.size(), 0);
+        std::vector<std::uint32_t>& work = s.work;
+        work.clear();
         for (std::size_t n = 0; n < seen.size(); ++n)
             if (outside[n] > 0) {
                 live[n] = 1;
@@ -203,7 +227,8 @@ public:
                     work.push_back(targets[e]);
                 }
         }
-        std::vector<RcObj*> dead;
+        std::vector<RcObj*>& dead = s.dead;
+        dead.clear();
         for (std::size_t n = 0; n < seen.size(); ++n) {
             seen[n]->colour_ = Black;
             seen[n]->trial_ = 0;
@@ -217,6 +242,12 @@ public:
         for (RcObj* o : dead) o->unlink();
         for (RcObj* o : dead) o->release();
         for (RcObj* o : roots) o->release();
+        // Leave no pointers to freed objects behind in the kept lists, where
+        // a leak check would take them for references.
+        for (std::vector<RcObj*>* v : {&roots, &seen, &out, &dead}) {
+            std::fill(v->begin(), v->end(), nullptr);
+            v->clear();
+        }
         collecting = false;
     }
 };
@@ -225,6 +256,9 @@ void RcObj::collectRings() noexcept { Collector::run(); }
 
 ThreadEnd::~ThreadEnd() {
     Collector::run();
+    threadEnded = true;
+    delete scratchPtr;
+    scratchPtr = nullptr;
     if (rootsPtr && rootsPtr->empty()) {
         delete rootsPtr;
         rootsPtr = nullptr;
