@@ -9,34 +9,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/detail/gl.h"
 #include "graphics/detail/primitives.h"
+#include "no_gl.h"
 #include "sarn/graphics/Pavo.h"
 
 using namespace pavo;
 
 namespace {
 
-template <class... A>
-void ignore(A...) {}
-#define PAVO_GL_NOOP(Name, params, args) \
-    void noop##Name params { ignore args; }
-PAVO_GL_CALLS(PAVO_GL_NOOP)
-#undef PAVO_GL_NOOP
-
 std::int64_t vertexCount = 0;
 void countVertex(GLfloat, GLfloat, GLfloat) { ++vertexCount; }
-
-struct NoGl {
-    detail::GlApi saved = detail::gl;
-    NoGl() {
-#define PAVO_GL_USE(Name, params, args) detail::gl.Name = &noop##Name;
-        PAVO_GL_CALLS(PAVO_GL_USE)
-#undef PAVO_GL_USE
-        detail::gl.Vertex3f = &countVertex;
-    }
-    ~NoGl() { detail::gl = saved; }
-};
 
 // n points along a line, `spacing` pixels apart.
 std::vector<Point> onALine(std::int64_t n, std::int64_t spacing) {
@@ -54,7 +36,7 @@ std::vector<Point> windowZigzag() {
 }
 
 void drawFirstTime(benchmark::State& state, const std::vector<Point>& ps) {
-    NoGl noGl;
+    bench::NoGl noGl(&countVertex);
     std::int64_t drawn = 0;
     for (auto _ : state) {
         Graphic g = polyBezier(ps);

@@ -3,34 +3,16 @@
 // what is measured is the layer's own work (no display needed).
 #include <benchmark/benchmark.h>
 
-#include "graphics/detail/gl.h"
+#include "no_gl.h"
 #include "sarn/graphics/Pavo.h"
 
 using namespace pavo;
 
 namespace {
 
-template <class... A>
-void ignore(A...) {}
-#define PAVO_GL_NOOP(Name, params, args) \
-    void noop##Name params { ignore args; }
-PAVO_GL_CALLS(PAVO_GL_NOOP)
-#undef PAVO_GL_NOOP
-
 // Keeps the vertex arguments alive so the emission is not optimised away.
 float sink = 0;
 void countVertex(GLfloat x, GLfloat y, GLfloat) { sink += x + y; }
-
-struct NoGl {
-    detail::GlApi saved = detail::gl;
-    NoGl() {
-#define PAVO_GL_USE(Name, params, args) detail::gl.Name = &noop##Name;
-        PAVO_GL_CALLS(PAVO_GL_USE)
-#undef PAVO_GL_USE
-        detail::gl.Vertex3f = &countVertex;
-    }
-    ~NoGl() { detail::gl = saved; }
-};
 
 // The paddle-ball picture in pixels: three walls, the paddle and the ball,
 // each a region of one positive atom.
@@ -52,7 +34,7 @@ GRegion threeShapeXor() {
 }
 
 void BM_FiveRegionSceneBuildAndDraw(benchmark::State& state) {
-    NoGl noGl;
+    bench::NoGl noGl(&countVertex);
     std::int64_t t = 0;
     for (auto _ : state) {
         Graphic g = fiveRegionScene(t++);
@@ -63,7 +45,7 @@ void BM_FiveRegionSceneBuildAndDraw(benchmark::State& state) {
 BENCHMARK(BM_FiveRegionSceneBuildAndDraw);
 
 void BM_FiveRegionSceneReplay(benchmark::State& state) {
-    NoGl noGl;
+    bench::NoGl noGl(&countVertex);
     Graphic g = fiveRegionScene(0);
     g.run();
     for (auto _ : state) g.run();
@@ -80,7 +62,7 @@ void BM_XorOfThreeShapesBuild(benchmark::State& state) {
 BENCHMARK(BM_XorOfThreeShapesBuild);
 
 void BM_XorOfThreeShapesBuildAndDraw(benchmark::State& state) {
-    NoGl noGl;
+    bench::NoGl noGl(&countVertex);
     for (auto _ : state) {
         Graphic g = drawRegion(threeShapeXor());
         g.run();
@@ -90,7 +72,7 @@ void BM_XorOfThreeShapesBuildAndDraw(benchmark::State& state) {
 BENCHMARK(BM_XorOfThreeShapesBuildAndDraw);
 
 void BM_XorOfThreeShapesReplay(benchmark::State& state) {
-    NoGl noGl;
+    bench::NoGl noGl(&countVertex);
     Graphic g = drawRegion(threeShapeXor());
     g.run();
     for (auto _ : state) g.run();
