@@ -69,21 +69,40 @@ TEST(Core, ARingIsFreedWhenTheLastOutsideHandleGoes) {
 }
 
 TEST(Core, AStepOfItsOwnSnapshotIsFreed) {
-    collect();
-    const std::int64_t before = liveEngineObjects();
-    {
-        const Behavior<float> b = fixB<float>(
-            [](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, b + 1.0f)); });
-        Reader<float> r(b(endlessTicks()));
-        for (int k = 0; k < 5; ++k) {
-            ASSERT_TRUE(r.next());
-            EXPECT_EQ(r.value(), static_cast<float>(k + 1));
+    // Each stepped value stays pending until read, holding the step's own
+    // stream.
+    struct Case {
+        const char* name;
+        std::function<Behavior<float>()> make;
+    };
+    const Case cases[] = {
+        {"step",
+         [] {
+             return fixB<float>(
+                 [](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, b + 1.0f)); });
+         }},
+        {"stepAccum",
+         [] {
+             return stepAccum(
+                 1.0f, sample >> [](float x) { return x + 1.0f; });
+         }},
+    };
+    for (const Case& c : cases) {
+        collect();
+        const std::int64_t before = liveEngineObjects();
+        {
+            const Behavior<float> b = c.make();
+            Reader<float> r(b(endlessTicks()));
+            for (int k = 0; k < 5; ++k) {
+                ASSERT_TRUE(r.next());
+                EXPECT_EQ(r.value(), static_cast<float>(k + 1)) << c.name;
+            }
+            // Reached, never read.
+            for (int k = 0; k < 1000; ++k) ASSERT_TRUE(r.next());
         }
-        // Reached, never read.
-        for (int k = 0; k < 1000; ++k) ASSERT_TRUE(r.next());
+        collect();
+        EXPECT_EQ(liveEngineObjects(), before) << c.name;
     }
-    collect();
-    EXPECT_EQ(liveEngineObjects(), before);
 }
 
 TEST(Core, AnOutsideReferenceKeepsARing) {

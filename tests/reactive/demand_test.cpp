@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sarn/reactive/Sarn.h"
@@ -203,6 +206,67 @@ TEST(Demand, ZipWithReachesOnlyWhatItsFunctionReads) {
         zipWithE([](const Lazy<float>& x, const Lazy<float>&) { return x.get() * 2.0f; }, xs, ys);
     EXPECT_EQ(z.take(3), (std::vector<float>{2, 4, 6}));
     EXPECT_EQ(reads, 0);
+}
+
+// ---- a stepped value is computed when read, as far as it is read ----------------------------
+
+TEST(Demand, ASteppedValueIsComputedWhenReadOnceAndOnlyAsFarAsRead) {
+    using P = std::pair<float, float>;
+    using IP = std::pair<int, int>;
+    // Prints the first n values of b on four ticks at times 1 to 4.
+    auto print = [](const auto& b, std::size_t n) {
+        for (const auto& v : b(ticksAt({1, 2, 3, 4})).take(n)) std::printf("%g ", double(v));
+    };
+    const Event<float> seven = sample >>= [](Unit) { return 7.0f; };
+    const Behavior<float> traced = traceBeh("snd=", sarn::time);
+    const Behavior<float> failing =
+        lift1([](float) -> float { pavo::fail("not to be computed"); }, sarn::time);
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"the first of a stepped snapshot's pair",
+         [&] { print(fstB(step(P(0, 0), snapshot(seven, traced))), 3); }, "0 7 7 ", ""},
+        {"the second of it, read at three samples",
+         [&] { print(sndB(step(P(0, 0), snapshot(seven, traced))), 3); }, "0 1 2 ",
+         "snd=1.0\nsnd=2.0\n"},
+        {"one occurrence's value shown at three samples",
+         [&] { print(step(0.0f, snapshot_(when(constB(true)), traced)), 4); }, "0 1 1 1 ",
+         "snd=1.0\n"},
+        {"a stepAccum's function shown at three samples",
+         [&] {
+             std::function<float(float)> f = [](float x) {
+                 std::fputs("f\n", stderr);
+                 return x + 1.0f;
+             };
+             print(stepAccum(0.0f, when(constB(true)) >> f), 4);
+         },
+         "0 1 1 1 ", "f\n"},
+        {"a failing component never read",
+         [&] { print(fstB(step(P(0, 0), snapshot(seven, failing))), 3); }, "0 7 7 ", ""},
+        {"a trapping component never read",
+         [&] {
+             const Behavior<int> zero = listed<int>({0, 0, 0, 0});
+             print(fstB(step(IP(0, 0), snapshot(sample >> 7, 100 / zero))), 3);
+         },
+         "0 7 7 ", ""},
+        {"a failing value reached, never read",
+         [&] {
+             const Stream<float> s = step(0.0f, snapshot_(sample, failing))(ticksAt({1, 2, 3}));
+             std::printf("%d %g ", s.has(2) ? 1 : 0, double(s.at(0)));
+         },
+         "1 0 ", ""},
+    };
+    for (const Case& c : cases) {
+        const ChildResult r = runChild(c.read);
+        EXPECT_EQ(r.signal, 0) << c.name;
+        EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+    }
 }
 
 // ---- a carried behaviour is applied when first read -------------------------------------------

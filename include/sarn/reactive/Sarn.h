@@ -474,7 +474,7 @@ Behavior<T> Behavior<T>::switchB(const Event<Behavior<T>>& e) const {
 // a step e: a, then the value of the latest occurrence before the sample.
 template <class T>
 Behavior<T> step(T a, const Event<T>& e) {
-    return switchB(constB(std::move(a)), e >>= detail::ConstOf<T>{});
+    return Behavior<T>(std::make_shared<const detail::StepNode<T>>(std::move(a), e));
 }
 
 // a stepAccum e: a, then at the sample after each occurrence carrying f the
@@ -483,7 +483,7 @@ template <class T, class F>
 requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, const Event<F>& e) {
     // B = a step ((e snapshot B) =>> apply), B the very behaviour returned.
     return fixB<T>([a = std::move(a), e](const Behavior<T>& self) {
-        return switchB(constB(a), snapshot(e, self) >>= detail::ApplyFirst<F, T>{});
+        return step(a, snapshot(e, self) >>= detail::ApplyFirst<F, T>{});
     });
 }
 

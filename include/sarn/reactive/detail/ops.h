@@ -243,21 +243,10 @@ struct KeyOcc {
     Val<Occ<R>> operator()(const Val<Action>& v) const { return userApply<Occ<R>>(Outer{f}, v); }
 };
 
-// The constant behaviour of a value. (It takes the value computed: a
-// behaviour that held a pending value would hold, out of the collector's
-// sight, whatever that value still needs.)
-template <class T>
-struct ConstOf {
-    static constexpr bool safe = true;
-    Behavior<T> operator()(const T& v) const { return Behavior<T>::constant(v); }
-};
-
 // stepAccum's step: the occurrence's function applied to the value before.
 template <class F, class T>
 struct ApplyFirst {
-    Behavior<T> operator()(const std::pair<F, T>& p) const {
-        return Behavior<T>::constant(T(p.first(p.second)));
-    }
+    T operator()(const std::pair<F, T>& p) const { return T(p.first(p.second)); }
 };
 
 template <class A>

@@ -203,6 +203,67 @@ private:
     std::int64_t k_ = 0;
 };
 
+// a step e: the switch from the constant a to the constant of each
+// occurrence's value, which is handed on as it is carried, pending: it is
+// computed when the step's value is read, once for every sample that shows
+// it, and only as far as it is read (a pair's one component).
+template <class T>
+class StepProd final : public Producer<T> {
+public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
+    StepProd(const InputStreams& i, Val<T> a, Ref<Cell<Occ<T>>> e)
+        : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), cur_(std::move(a)) {}
+
+    Ref<Cell<T>> next(bool&) override {
+        if (k_ > 0) {
+            Cell<Occ<T>>* ce = e_.advance();
+            if (!ce) failEnd(Op::Switch);
+            const Occ<T>& o = ce->val.get();
+            if (o) {
+                // The value shown so far may hold a ring (a step of its own
+                // snapshot) that nothing else holds now.
+                RcObj::lookSoon();
+                cur_ = *o;
+            }
+        }
+        if (!u_.advance() || !t_.advance()) failEnd(Op::Switch);
+        ++k_;
+        return makeRef<Cell<T>>(cur_);
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        u_.edges(out);
+        t_.edges(out);
+        e_.edges(out);
+        cur_.edges(out);
+    }
+
+private:
+    Cursor<Action> u_;
+    Cursor<Time> t_;
+    Cursor<Occ<T>> e_;
+    Val<T> cur_;
+    std::int64_t k_ = 0;
+};
+
+// step: one cache per behaviour value, as every switch.
+template <class T>
+struct StepNode final : Node<T> {
+    StepNode(T a, Event<T> e) : a(std::move(a)), e(std::move(e)) {}
+    Ref<Cell<T>> apply(const InputStreams& i) const override {
+        return memo.apply(
+            i,
+            [this](const InputStreams& j) -> Ref<Cell<T>> {
+                return headCell<T>(new StepProd<T>(j, Val<T>(a), e.apply(j)));
+            },
+            this->shared_from_this());
+    }
+    bool memoised() const override { return true; }
+    T a;
+    Event<T> e;
+    MemoCell<T> memo;
+};
+
 // switch and untilB: one cache per behaviour value.
 template <class T>
 struct SwitchNode final : Node<T> {
