@@ -185,6 +185,49 @@ TEST(Demand, UnusedComponentsWriteNoTrace) {
     }
 }
 
+TEST(Demand, AFunctionTakingALazyArgumentComputesOnlyWhatItUses) {
+    // Only samples 0 and 3 of four are read.
+    struct Case {
+        const char* name;
+        Behavior<float> b;
+        float at0, at3;
+        const char* err;
+    };
+    const Behavior<float> traced = traceBeh("a=", sarn::time);
+    using LazyFn = std::function<float(const Lazy<float>&)>;
+    const LazyFn logged = [](const Lazy<float>&) {
+        std::fputs("f1\n", stderr);
+        return 1.0f;
+    };
+    const LazyFn five = [](const Lazy<float>&) { return 5.0f; };
+    const Case cases[] = {
+        {"$* of a function that ignores its argument", ap(constB(five), traced), 5, 5, ""},
+        {"genIntegral whose scale ignores the integrand",
+         genIntegral(
+             0.0f, [](float p, float q) { return p + q; },
+             [](float dt, const Lazy<float>&) { return dt; }, traced),
+         0, 3, ""},
+        {"genIntegral whose add ignores the value before",
+         genIntegral(
+             0.0f, [](const Lazy<float>&, float q) { return q; },
+             [](float dt, float a) { return dt * a; }, traced),
+         0, 3, "a=3.0\n"},
+        {"stepAccum whose function ignores the value before",
+         stepAccum(0.0f, occurringAt<LazyFn>({{0, logged}, {1, five}})), 0, 5, ""},
+    };
+    for (const Case& c : cases) {
+        float at0 = -1, at3 = -1;
+        const std::string err = stderrOf([&] {
+            const Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
+            at3 = s.at(3);
+            at0 = s.at(0);
+        });
+        EXPECT_EQ(err, c.err) << c.name;
+        EXPECT_EQ(at0, c.at0) << c.name;
+        EXPECT_EQ(at3, c.at3) << c.name;
+    }
+}
+
 TEST(Demand, AFailingIgnoredArgumentDoesNotFail) {
     const Behavior<float> failing =
         lift1([](float) -> float { pavo::fail("not to be computed"); }, sarn::time);

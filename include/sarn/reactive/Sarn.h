@@ -94,7 +94,7 @@ Behavior<ResultOf<F, A, B, C>> lift3(F f, const Behavior<A>& a, const Behavior<B
 // ff $* fb: element k of ff applied to element k of fb.
 template <class G, class A>
 Behavior<ResultOf<G, A>> ap(const Behavior<G>& ff, const Behavior<A>& fb) {
-    return detail::liftB<ResultOf<G, A>>(detail::Call{}, ff, fb);
+    return detail::liftB<ResultOf<G, A>>(detail::Call<G, A>{}, ff, fb);
 }
 
 template <class F, class A>
@@ -483,7 +483,9 @@ template <class T, class F>
 requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, const Event<F>& e) {
     // B = a step ((e snapshot B) =>> apply), B the very behaviour returned.
     return fixB<T>([a = std::move(a), e](const Behavior<T>& self) {
-        return step(a, snapshot(e, self) >>= detail::ApplyFirst<F, T>{});
+        return step(a, Event<T>(detail::mapB<Occ<T>>(detail::AccumOcc<F, T>{},
+                                                     detail::asBehavior(snapshot(e, self)))
+                                    .node()));
     });
 }
 

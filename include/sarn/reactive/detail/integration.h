@@ -7,6 +7,11 @@
 
 namespace sarn::detail {
 
+struct TimeStep {
+    static constexpr bool safe = true;
+    Time operator()(Time t1, Time t0) const { return t1 - t0; }
+};
+
 template <class T, class Add, class Scale>
 struct EulerStep {
     Add add;
@@ -16,6 +21,16 @@ struct EulerStep {
     T operator()(const T& p, Time t1, Time t0, const T& a) const {
         const Time dt = t1 - t0;
         return add(p, scale(dt, a));
+    }
+    // The step's value from the value before p, the two times and the
+    // integrand's sample a. A user's add or scale gets each argument as it
+    // takes it (a Lazy parameter unevaluated), so that only what it uses is
+    // computed.
+    Val<T> of(const Val<T>& p, const Val<Time>& t1, const Val<Time>& t0, const Val<T>& a) const {
+        if constexpr (safe)
+            return applyVal<T>(*this, p, t1, t0, a);
+        else
+            return applyVal<T>(add, p, applyVal<T>(scale, safeApply<Time>(TimeStep{}, t1, t0), a));
     }
 };
 
@@ -43,7 +58,7 @@ public:
         if (!ca) failEnd(Op::Integral);
         // A step that waited for its inputs is computed once they are known.
         settle(prev_);
-        Val<T> v = applyVal<T>(step_, prev_, ct->val, prevT_, ca->val);
+        Val<T> v = step_.of(prev_, ct->val, prevT_, ca->val);
         prev_ = v;
         prevT_ = ct->val;
         return makeRef<Cell<T>>(std::move(v));

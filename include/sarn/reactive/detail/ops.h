@@ -158,12 +158,11 @@ T nearestFraction(std::int64_t num, std::int64_t den) {
         return static_cast<T>(static_cast<long double>(num) / static_cast<long double>(den));
 }
 
-// g(a) for an element g of a behaviour of functions: the user's function.
+// g(a) for an element g of a behaviour of functions: the user's function,
+// which gets a unevaluated where its parameter is Lazy<A>.
+template <class G, class A>
 struct Call {
-    template <class G, class A>
-    auto operator()(const G& g, const A& a) const {
-        return g(a);
-    }
+    ResultOf<G, A> operator()(const G& g, const Val<A>& a) const { return g(argOf<G, 0, 1>(a)); }
 };
 
 // ---- on pending values (for mapStreams) ---------------------------------------------------
@@ -243,10 +242,49 @@ struct KeyOcc {
     Val<Occ<R>> operator()(const Val<Action>& v) const { return userApply<Occ<R>>(Outer{f}, v); }
 };
 
-// stepAccum's step: the occurrence's function applied to the value before.
+// stepAccum's step: the occurrence's function f applied to the value x
+// before, when the stepped value is read. x is computed first only when f
+// takes it as a plain value; a Lazy<T> parameter gets it pending.
 template <class F, class T>
-struct ApplyFirst {
-    T operator()(const std::pair<F, T>& p) const { return T(p.first(p.second)); }
+class AccumThunk final : public Thunk<T> {
+public:
+    AccumThunk(Val<F> f, Val<T> x) : f_(std::move(f)), x_(std::move(x)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = f_.needed()) return t;
+        if constexpr (lazyParam<F, 0, 1>())
+            return nullptr;
+        else
+            return x_.needed();
+    }
+    void run() override { this->value.emplace(T(f_.get()(argOf<F, 0, 1>(x_)))); }
+    void drop() noexcept override {
+        f_ = {};
+        x_ = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        f_.edges(out);
+        x_.edges(out);
+    }
+
+private:
+    Val<F> f_;
+    Val<T> x_;
+};
+
+// The occurrences of (e snapshot B) =>> ((f, x) -> f x): one where the
+// snapshot has one, carrying f x pending.
+template <class F, class T>
+struct AccumOcc {
+    struct Outer {
+        Occ<T> operator()(const Occ<std::pair<F, T>>& o) const {
+            if (!o) return Occ<T>();
+            return Occ<T>(
+                Val<T>(Ref<Thunk<T>>(new AccumThunk<F, T>(component<0>(*o), component<1>(*o)))));
+        }
+    };
+    Val<Occ<T>> operator()(const Val<Occ<std::pair<F, T>>>& v) const {
+        return safeApply<Occ<T>>(Outer{}, v);
+    }
 };
 
 template <class A>
