@@ -11,13 +11,52 @@
 
 namespace sarn::detail {
 
+// An element computed from an input's element k and the one before it
+// (none at k = 0), as unique and when make: those two are its inputs.
+template <class R, class X>
+class PrevElemThunk : public Thunk<R> {
+public:
+    PrevElemThunk(Val<X> cur, std::optional<Val<X>> prev)
+        : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    void drop() noexcept override {
+        cur_ = {};
+        prev_.reset();
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        cur_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+protected:
+    Val<X> cur_;
+    std::optional<Val<X>> prev_;
+};
+
+// The producer of such elements: its position in the input and the input's
+// element before.
+template <class R, class X>
+class PrevElemProd : public Producer<R> {
+public:
+    explicit PrevElemProd(Ref<Cell<X>> in) : in_(std::move(in)) {}
+    void edges(std::vector<RcObj*>& out) const override {
+        in_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+protected:
+    Cursor<X> in_;
+    std::optional<Val<X>> prev_;
+};
+
 // unique: an occurrence of E(k) passes unless E(k-1) occurred with an equal
 // value; E(k-1) and the values are looked at only as far as that needs.
 template <class A>
-class UniqueThunk final : public Thunk<Occ<A>> {
+class UniqueThunk final : public PrevElemThunk<Occ<A>, Occ<A>> {
+    using PrevElemThunk<Occ<A>, Occ<A>>::cur_;
+    using PrevElemThunk<Occ<A>, Occ<A>>::prev_;
+
 public:
-    UniqueThunk(Val<Occ<A>> cur, std::optional<Val<Occ<A>>> prev)
-        : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    using PrevElemThunk<Occ<A>, Occ<A>>::PrevElemThunk;
     ThunkBase* need() override {
         if (ThunkBase* t = cur_.needed()) return t;
         const Occ<A>& c = cur_.get();
@@ -39,18 +78,6 @@ public:
         }
         this->value.emplace(c);
     }
-    void drop() noexcept override {
-        cur_ = {};
-        prev_.reset();
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        cur_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
-
-private:
-    Val<Occ<A>> cur_;
-    std::optional<Val<Occ<A>>> prev_;
 };
 
 // Whether comparing two values of A is the system's own, safe operation.
@@ -58,13 +85,15 @@ template <class A>
 constexpr bool safeEquality = std::is_arithmetic_v<A> || std::is_same_v<A, Unit>;
 
 template <class A>
-class UniqueProd final : public Producer<Occ<A>> {
+class UniqueProd final : public PrevElemProd<Occ<A>, Occ<A>> {
+    using PrevElemProd<Occ<A>, Occ<A>>::prev_;
+
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    explicit UniqueProd(Ref<Cell<Occ<A>>> e) : e_(std::move(e)) {}
+    using PrevElemProd<Occ<A>, Occ<A>>::PrevElemProd;
     Ref<Cell<Occ<A>>> next(bool&) override {
-        Cell<Occ<A>>* c = e_.advance();
+        Cell<Occ<A>>* c = this->in_.advance();
         if (!c) return {};
         Ref<Thunk<Occ<A>>> t(new UniqueThunk<A>(c->val, prev_));
         Val<Occ<A>> v;
@@ -86,21 +115,12 @@ public:
         prev_ = c->val;
         return makeRef<Cell<Occ<A>>>(std::move(v));
     }
-    void edges(std::vector<RcObj*>& out) const override {
-        e_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
-
-private:
-    Cursor<Occ<A>> e_;
-    std::optional<Val<Occ<A>>> prev_;
 };
 
 // when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
-class WhenThunk final : public Thunk<Occ<Unit>> {
+class WhenThunk final : public PrevElemThunk<Occ<Unit>, bool> {
 public:
-    WhenThunk(Val<bool> cur, std::optional<Val<bool>> prev)
-        : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    using PrevElemThunk::PrevElemThunk;
     ThunkBase* need() override {
         if (ThunkBase* t = cur_.needed()) return t;
         if (!cur_.get() || !prev_) return nullptr;
@@ -112,31 +132,14 @@ public:
         else
             value.emplace();
     }
-    void drop() noexcept override {
-        cur_ = {};
-        prev_.reset();
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        cur_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
-
-private:
-    Val<bool> cur_;
-    std::optional<Val<bool>> prev_;
 };
 
-class WhenProd final : public Producer<Occ<Unit>> {
+class WhenProd final : public PrevElemProd<Occ<Unit>, bool> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
+    using PrevElemProd::PrevElemProd;
     Ref<Cell<Occ<Unit>>> next(bool&) override;
-    void edges(std::vector<RcObj*>& out) const override;
-
-private:
-    Cursor<bool> b_;
-    std::optional<Val<bool>> prev_;
 };
 
 // e1 .|. e2: E1's occurrence, else E2's element.
