@@ -28,6 +28,16 @@ using Action = std::optional<pavo::Event>;
 
 // A value, known or still to be computed; get() computes it (once) and
 // raises its failure, if any.
+//
+// A Lazy that a function of yours receives is for use during the call.
+// Keeping one longer, captured in a function or a behaviour you build, or
+// stored in a cache such as memo1's, keeps alive all that its pending
+// computation still needs. Where that is the stream of a behaviour defined
+// through itself (fixB, stepAccum, a switch on a snapshot of its own value),
+// the stream and all it holds are then never freed: the engine finds such
+// rings only through what its own objects hold, and cannot see into a
+// function of yours. So read the value with get() inside the call, or take
+// the parameter as a plain value, rather than keep the Lazy.
 template <class T>
 using Lazy = detail::Val<T>;
 

@@ -8,7 +8,9 @@
 // exactly as long as somebody can still ask for it. For an argument passed
 // as a shared pointer, identity is the object pointed to, which the entry
 // holds; for any other argument, the object the reference names (its
-// address), which the caller keeps alive.
+// address), which the caller keeps alive. Such an entry's result is the
+// cache's own, out of the engine's sight: a Lazy or a stream in it is kept
+// as a Lazy kept by any function of yours is (see Lazy, in Input.h).
 #pragma once
 
 #include <cstdint>

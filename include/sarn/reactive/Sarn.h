@@ -54,7 +54,8 @@ struct IsBehavior<Behavior<T>> : std::true_type {};
 
 // What f gives for arguments of the types A. A parameter of f that is the
 // library's lazy type, Lazy<A>, receives the argument unevaluated; a plain
-// parameter receives its value, computed when the result is read.
+// parameter receives its value, computed when the result is read. (Use a
+// Lazy during the call; keep no copy of it in what f builds: see Lazy.)
 template <class F, class... A>
 using ResultOf = detail::ResultOf<F, A...>;
 
