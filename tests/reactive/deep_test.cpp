@@ -25,6 +25,12 @@ TEST(Deep, ElementOfAMillionFirstEqualsInOrder) {
     };
     const Case cases[] = {
         {"integral time", [] { return integral(sarn::time); }},
+        {"genIntegral of a user's add and scale",
+         [] {
+             return genIntegral(
+                 0.0f, [](float p, float q) { return p + q; },
+                 [](float dt, float a) { return dt * a; }, sarn::time);
+         }},
         {"stepAccum counting",
          [] {
              Event<Unit> every = whileB(constB(true));
