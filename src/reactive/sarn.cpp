@@ -12,7 +12,7 @@ void writeTrace(const std::string& line) {
 }
 
 Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
-    Cell<bool>* c = in_.advance();
+    Cell<bool>* c = b_.advance();
     if (!c) return {};
     Val<Occ<Unit>> v;
     if (c->val.known() && (!prev_ || prev_->known())) {
@@ -23,6 +23,11 @@ Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
     }
     prev_ = c->val;
     return makeRef<Cell<Occ<Unit>>>(std::move(v));
+}
+
+void WhenProd::edges(std::vector<RcObj*>& out) const {
+    b_.edges(out);
+    if (prev_) prev_->edges(out);
 }
 
 namespace {

@@ -32,22 +32,6 @@ protected:
     std::optional<Val<X>> prev_;
 };
 
-// The producer of such elements: its position in the input and the input's
-// element before.
-template <class R, class X>
-class PrevElemProd : public Producer<R> {
-public:
-    explicit PrevElemProd(Ref<Cell<X>> in) : in_(std::move(in)) {}
-    void edges(std::vector<RcObj*>& out) const override {
-        in_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
-
-protected:
-    Cursor<X> in_;
-    std::optional<Val<X>> prev_;
-};
-
 // unique: an occurrence of E(k) passes unless E(k-1) occurred with an equal
 // value; E(k-1) and the values are looked at only as far as that needs.
 template <class A>
@@ -85,15 +69,13 @@ template <class A>
 constexpr bool safeEquality = std::is_arithmetic_v<A> || std::is_same_v<A, Unit>;
 
 template <class A>
-class UniqueProd final : public PrevElemProd<Occ<A>, Occ<A>> {
-    using PrevElemProd<Occ<A>, Occ<A>>::prev_;
-
+class UniqueProd final : public Producer<Occ<A>> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    using PrevElemProd<Occ<A>, Occ<A>>::PrevElemProd;
+    explicit UniqueProd(Ref<Cell<Occ<A>>> e) : e_(std::move(e)) {}
     Ref<Cell<Occ<A>>> next(bool&) override {
-        Cell<Occ<A>>* c = this->in_.advance();
+        Cell<Occ<A>>* c = e_.advance();
         if (!c) return {};
         Ref<Thunk<Occ<A>>> t(new UniqueThunk<A>(c->val, prev_));
         Val<Occ<A>> v;
@@ -115,6 +97,14 @@ public:
         prev_ = c->val;
         return makeRef<Cell<Occ<A>>>(std::move(v));
     }
+    void edges(std::vector<RcObj*>& out) const override {
+        e_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+private:
+    Cursor<Occ<A>> e_;
+    std::optional<Val<Occ<A>>> prev_;
 };
 
 // when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
@@ -134,12 +124,17 @@ public:
     }
 };
 
-class WhenProd final : public PrevElemProd<Occ<Unit>, bool> {
+class WhenProd final : public Producer<Occ<Unit>> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    using PrevElemProd::PrevElemProd;
+    explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> next(bool&) override;
+    void edges(std::vector<RcObj*>& out) const override;
+
+private:
+    Cursor<bool> b_;
+    std::optional<Val<bool>> prev_;
 };
 
 // e1 .|. e2: E1's occurrence, else E2's element.

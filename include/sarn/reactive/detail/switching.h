@@ -221,9 +221,12 @@ public:
             if (!ce) failEnd(Op::Switch);
             const Occ<T>& o = ce->val.get();
             if (o) {
-                // The value shown so far may hold a ring (a step of its own
-                // snapshot) that nothing else holds now.
-                RcObj::lookSoon();
+                // The value shown so far, while it holds engine objects
+                // (pending, a step of its own snapshot), may hold a ring that
+                // nothing else holds now.
+                std::vector<RcObj*> held;
+                cur_.edges(held);
+                if (!held.empty()) RcObj::lookSoon();
                 cur_ = *o;
             }
         }
