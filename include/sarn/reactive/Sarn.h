@@ -475,7 +475,7 @@ Behavior<T> Behavior<T>::switchB(const Event<Behavior<T>>& e) const {
 // a step e: a, then the value of the latest occurrence before the sample.
 template <class T>
 Behavior<T> step(T a, const Event<T>& e) {
-    return Behavior<T>(std::make_shared<const detail::StepNode<T>>(std::move(a), e));
+    return Behavior<T>(detail::stepNode<T>(std::move(a), e));
 }
 
 // a stepAccum e: a, then at the sample after each occurrence carrying f the

@@ -55,8 +55,6 @@ using FloatPair = std::pair<float, float>;
     EXTERN template class sarn::detail::PendingElem<T>; \
     EXTERN template class sarn::detail::SwitchProd<T>;  \
     EXTERN template class sarn::detail::UntilProd<T>;   \
-    EXTERN template class sarn::detail::StepProd<T>;    \
-    EXTERN template struct sarn::detail::StepNode<T>;   \
     EXTERN template struct sarn::detail::SwitchNode<T>; \
     EXTERN template struct sarn::detail::MemoNode<T>;   \
     EXTERN template struct sarn::detail::SelfNode<T>;

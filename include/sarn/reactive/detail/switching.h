@@ -267,6 +267,12 @@ struct StepNode final : Node<T> {
     MemoCell<T> memo;
 };
 
+// The node of a step e.
+template <class T>
+NodePtr<T> stepNode(T a, const Event<T>& e) {
+    return std::make_shared<const StepNode<T>>(std::move(a), e);
+}
+
 // switch and untilB: one cache per behaviour value.
 template <class T>
 struct SwitchNode final : Node<T> {
