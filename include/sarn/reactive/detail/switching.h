@@ -257,7 +257,7 @@ struct StepNode final : Node<T> {
         return memo.apply(
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
-                return headCell<T>(new StepProd<T>(j, Val<T>(a), e.apply(j)));
+                return headCell<T>(new StepProd<T>(j, Val<T>(a), e(j).head()));
             },
             this->shared_from_this());
     }
