@@ -82,6 +82,12 @@ TEST(Rings, DroppedCopiesAreFreedSoALongRunStaysFlat) {
          [](std::size_t) { return tick(); }, 3.5f},
         {"dropped by untilB", [] { return droppedAtEachPress(); },
          [](std::size_t k) { return k % 37 == 5 ? leftPress() : tick(); }, 1.0f},
+        {"a step of its own snapshot, its values dropped at each sample",
+         [] {
+             return fixB<float>(
+                 [](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, -b)); });
+         },
+         [](std::size_t) { return tick(); }, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
