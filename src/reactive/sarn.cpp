@@ -233,10 +233,10 @@ Behavior<geo::Picture> over(const Behavior<geo::Picture>& p, const Behavior<geo:
 }
 
 Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return detail::mapB<bool>(detail::LogicOf<false>{}, a, b);
+    return Behavior<bool>(detail::fuseLogic<false>(a, b));
 }
 Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return detail::mapB<bool>(detail::LogicOf<true>{}, a, b);
+    return Behavior<bool>(detail::fuseLogic<true>(a, b));
 }
 
 #define SARN_FLOAT_OP(R, op, F)                                                                   \

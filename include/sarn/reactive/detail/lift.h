@@ -12,6 +12,7 @@
 #include "sarn/graphics/Show.h"
 #include "sarn/reactive/Behavior.h"
 #include "sarn/reactive/detail/apply.h"
+#include "sarn/reactive/detail/fuse.h"
 
 namespace sarn::detail {
 
@@ -100,8 +101,9 @@ using Erased = typename ErasedImpl<R, F, std::index_sequence_for<A...>, A...>::t
 
 template <class R, class F, class... A>
 Behavior<R> liftB(F f, const Behavior<A>&... bs) {
+    // A safe operation joins its arguments' trees (see fuse.h).
     if constexpr (isSafe<F, A...>())
-        return Behavior<R>(std::make_shared<const LiftNode<R, F, A...>>(std::move(f), bs...));
+        return Behavior<R>(fuseLift<R>(std::move(f), bs...));
     else
         return Behavior<R>(std::make_shared<const LiftNode<R, Erased<R, F, A...>, A...>>(
             Erased<R, F, A...>(std::move(f)), bs...));

@@ -133,7 +133,8 @@ private:
     void handOver(const Val<BT>& b) {
         // What the switch followed so far may be a ring (a copy of a
         // definition through itself) that nothing else holds now.
-        RcObj::lookSoon();
+        RcObj::lookSoonAfter(cur_.cell());
+        RcObj::lookSoonAfter(pend_.get());
         j_ = 0;
         cur_ = Follower<T>();
         pend_ =

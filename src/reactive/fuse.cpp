@@ -1,0 +1,68 @@
+#include "sarn/reactive/detail/fuse.h"
+
+#include "sarn/reactive/detail/lift.h"
+
+namespace sarn::detail {
+
+template <bool Or>
+Val<bool> LogicExpr<Or>::eval(CellBase* const* leaves) const {
+    Val<bool> a = a_->eval(leaves);
+    if (a.known() && a.get() == Or) return Val<bool>(Or);
+    return logicVal<Or>(a, b_->eval(leaves + bAt_));
+}
+template <bool Or>
+ExprPtr<bool> LogicExpr<Or>::foldChildren(CellBase* const* heads) const {
+    ExprPtr<bool> a = fold(a_, heads), b = fold(b_, heads + bAt_);
+    if (a == a_ && b == b_) return nullptr;
+    return std::make_shared<const LogicExpr>(std::move(a), std::move(b), bAt_);
+}
+template class LogicExpr<false>;
+template class LogicExpr<true>;
+
+bool allConstant(CellBase* const* heads, std::uint32_t n) noexcept {
+    for (std::uint32_t k = 0; k < n; ++k)
+        if (!heads[k]->isConst()) return false;
+    return true;
+}
+
+bool applyLeaves(const std::vector<FusedLeaf>& leaves, const InputStreams& i,
+                 std::vector<CellBase*>& heads) {
+    heads.reserve(leaves.size());
+    bool allConst = true;
+    try {
+        for (const FusedLeaf& l : leaves) {
+            CellBase* h = l.apply(l.node.get(), i).detach();
+            allConst = allConst && h->isConst();
+            heads.push_back(h);
+        }
+    } catch (...) {
+        for (CellBase* h : heads) h->release();
+        heads.clear();
+        throw;
+    }
+    return allConst;
+}
+
+FusedCursors::~FusedCursors() {
+    for (CellBase* c : at_) c->release();
+}
+
+bool FusedCursors::advance() {
+    for (CellBase*& c : at_) {
+        CellBase* n = c->reachNext();
+        if (!n) return false;
+        if (n != c) {
+            n->retain();
+            CellBase* old = c;
+            c = n;
+            old->release();
+        }
+    }
+    return true;
+}
+
+void FusedCursors::edges(std::vector<RcObj*>& out) const {
+    for (CellBase* c : at_) out.push_back(c);
+}
+
+}  // namespace sarn::detail
