@@ -25,13 +25,32 @@ bool allConstant(CellBase* const* heads, std::uint32_t n) noexcept {
     return true;
 }
 
-bool applyLeaves(const std::vector<FusedLeaf>& leaves, const InputStreams& i,
-                 std::vector<CellBase*>& heads) {
+std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves) {
+    std::vector<std::int32_t> same(leaves.size(), -1);
+    for (std::size_t k = 0; k < leaves.size(); ++k)
+        if (leaves[k].shareable)
+            for (std::size_t j = 0; j < k; ++j)
+                if (leaves[j].node == leaves[k].node) {
+                    same[k] = static_cast<std::int32_t>(j);
+                    break;
+                }
+    return same;
+}
+
+bool applyLeaves(const std::vector<FusedLeaf>& leaves, const std::vector<std::int32_t>& same,
+                 const InputStreams& i, std::vector<CellBase*>& heads) {
     heads.reserve(leaves.size());
     bool allConst = true;
     try {
-        for (const FusedLeaf& l : leaves) {
-            CellBase* h = l.apply(l.node.get(), i).detach();
+        for (std::size_t k = 0; k < leaves.size(); ++k) {
+            const FusedLeaf& l = leaves[k];
+            CellBase* h;
+            if (same[k] >= 0) {
+                h = heads[static_cast<std::size_t>(same[k])];
+                h->retain();
+            } else {
+                h = l.apply(l.node.get(), i).detach();
+            }
             allConst = allConst && h->isConst();
             heads.push_back(h);
         }

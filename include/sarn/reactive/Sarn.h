@@ -565,10 +565,8 @@ float pixelToInch(std::int64_t n);
 // value(k+1) = add(value(k), scale(t(k+1) - t(k), b(k))).
 template <class T, class Add, class Scale>
 Behavior<T> genIntegral(T start, Add add, Scale scale, const Behavior<T>& b) {
-    return Behavior<T>(detail::node<T>([start, add, scale, b](const InputStreams& i) {
-        return detail::headCell<T>(new detail::IntegralProd<T, Add, Scale>(
-            start, add, scale, i.times().head(), b.apply(i)));
-    }));
+    return Behavior<T>(std::make_shared<const detail::IntegralNode<T, Add, Scale>>(
+        std::move(start), std::move(add), std::move(scale), b));
 }
 
 // genIntegral with start 0, addition and multiplication.

@@ -74,8 +74,10 @@ struct LeafExpr final : Expr<A> {
     }
 };
 
-// f of its arguments' values, as the operator's own cell would compute it.
-template <class R, class F, class... A>
+// f of its arguments' values, as the operator's own cell would compute it:
+// a lifted operation applied to pending values (Lifted), or an operation on
+// pending values itself (as mapB's).
+template <class R, bool Lifted, class F, class... A>
 class OpExpr final : public Expr<R> {
 public:
     using At = std::array<std::uint32_t, sizeof...(A)>;
@@ -94,7 +96,10 @@ public:
 private:
     template <std::size_t... I>
     Val<R> evalAt(CellBase* const* leaves, std::index_sequence<I...>) const {
-        return applyVal<R>(f_, std::get<I>(args_)->eval(leaves + at_[I])...);
+        if constexpr (Lifted)
+            return applyVal<R>(f_, std::get<I>(args_)->eval(leaves + at_[I])...);
+        else
+            return f_(std::get<I>(args_)->eval(leaves + at_[I])...);
     }
     template <std::size_t... I>
     ExprPtr<R> foldAt(CellBase* const* heads, std::index_sequence<I...>) const {
@@ -131,15 +136,19 @@ extern template class LogicExpr<true>;
 struct FusedLeaf {
     std::shared_ptr<const void> node;
     Ref<CellBase> (*apply)(const void* node, const InputStreams& i);
+    bool shareable;
 };
 template <class A>
 Ref<CellBase> applyLeaf(const void* n, const InputStreams& i) {
     return static_cast<const Node<A>*>(n)->apply(i);
 }
 
+// For each leaf, the earlier leaf whose stream it reads (the same shareable
+// behaviour), or -1.
+std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves);
 // The leaves of a tree, applied in order; true when every one is constant.
-bool applyLeaves(const std::vector<FusedLeaf>& leaves, const InputStreams& i,
-                 std::vector<CellBase*>& heads);
+bool applyLeaves(const std::vector<FusedLeaf>& leaves, const std::vector<std::int32_t>& same,
+                 const InputStreams& i, std::vector<CellBase*>& heads);
 
 // The positions in the leaves' streams. Reaching the next sample reaches
 // every leaf's next element in order, stopping at the first that has ended.
@@ -188,10 +197,13 @@ inline constexpr std::size_t kMaxFusedSize = 48;
 template <class R>
 struct FusedNode final : Node<R> {
     FusedNode(ExprPtr<R> root, std::vector<FusedLeaf> leaves, std::size_t size)
-        : root(std::move(root)), leaves(std::move(leaves)), size(size) {}
+        : root(std::move(root)),
+          leaves(std::move(leaves)),
+          size(size),
+          same(sharedLeaves(this->leaves)) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
         std::vector<CellBase*> heads;
-        if (applyLeaves(leaves, i, heads)) {
+        if (applyLeaves(leaves, same, i, heads)) {
             Ref<Cell<R>> c = constCell<R>(root->eval(heads.data()));
             for (CellBase* h : heads) h->release();
             return c;
@@ -199,9 +211,16 @@ struct FusedNode final : Node<R> {
         ExprPtr<R> r = fold(root, heads.data());
         return headCell<R>(new FusedProd<R>(std::move(r), std::move(heads)));
     }
+    // Safe operations over shareable leaves.
+    bool shareable() const override {
+        for (const FusedLeaf& l : leaves)
+            if (!l.shareable) return false;
+        return true;
+    }
     ExprPtr<R> root;
     std::vector<FusedLeaf> leaves;
     std::size_t size;  // operators and leaves
+    std::vector<std::int32_t> same;
 };
 
 // b as a subtree: its own tree if it has one (and it is small enough),
@@ -219,24 +238,26 @@ std::uint32_t subtree(const Behavior<A>& b, std::vector<FusedLeaf>& leaves, std:
     } else {
         static const ExprPtr<A> leaf = std::make_shared<const LeafExpr<A>>();
         root = leaf;
-        leaves.push_back(FusedLeaf{b.node(), &applyLeaf<A>});
+        leaves.push_back(FusedLeaf{b.node(), &applyLeaf<A>, b.node()->shareable()});
         ++size;
     }
     return at;
 }
 
-// The behaviour of the safe f lifted over bs, as one tree with theirs.
-template <class R, class F, class... A>
-NodePtr<R> fuseLift(F f, const Behavior<A>&... bs) {
+// The behaviour of the safe f lifted over bs (Lifted), or of the operation
+// f on pending values over bs, as one tree with theirs.
+template <class R, bool Lifted, class F, class... A>
+NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
+    using Op = OpExpr<R, Lifted, F, A...>;
     std::vector<FusedLeaf> leaves;
     std::size_t size = 1;
     std::tuple<ExprPtr<A>...> args;
-    typename OpExpr<R, F, A...>::At at{};
+    typename Op::At at{};
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((at[I] = subtree(bs, leaves, size, std::get<I>(args))), ...);
     }
     (std::index_sequence_for<A...>{});
-    auto root = std::make_shared<const OpExpr<R, F, A...>>(std::move(f), std::move(args), at);
+    auto root = std::make_shared<const Op>(std::move(f), std::move(args), at);
     return std::make_shared<const FusedNode<R>>(std::move(root), std::move(leaves), size);
 }
 
@@ -249,8 +270,8 @@ NodePtr<bool> fuseLogic(const Behavior<bool>& a, const Behavior<bool>& b) {
     subtree(a, leaves, size, ra);
     const std::uint32_t bAt = subtree(b, leaves, size, rb);
     return std::make_shared<const FusedNode<bool>>(
-        std::make_shared<const LogicExpr<Or>>(std::move(ra), std::move(rb), bAt),
-        std::move(leaves), size);
+        std::make_shared<const LogicExpr<Or>>(std::move(ra), std::move(rb), bAt), std::move(leaves),
+        size);
 }
 
 }  // namespace sarn::detail

@@ -65,4 +65,22 @@ private:
     Val<Time> prevT_;
 };
 
+template <class T, class Add, class Scale>
+struct IntegralNode final : Node<T> {
+    IntegralNode(T start, Add add, Scale scale, Behavior<T> b)
+        : start(std::move(start)), add(std::move(add)), scale(std::move(scale)), b(std::move(b)) {}
+    Ref<Cell<T>> apply(const InputStreams& i) const override {
+        return headCell<T>(
+            new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), b.apply(i)));
+    }
+    // Safe steps over a shareable integrand: two integrals of it are one.
+    bool shareable() const override {
+        return EulerStep<T, Add, Scale>::safe && b.node()->shareable();
+    }
+    T start;
+    Add add;
+    Scale scale;
+    Behavior<T> b;
+};
+
 }  // namespace sarn::detail

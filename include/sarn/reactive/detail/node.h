@@ -19,6 +19,13 @@ struct Node : std::enable_shared_from_this<Node<E>> {
     // Whether apply keeps a one-entry cache: applied again to the same
     // object while its stream is being built, it gives that stream.
     virtual bool memoised() const { return false; }
+    // Whether two streams of this behaviour on the same input may be one:
+    // applied twice, it would give streams whose values are equal and share
+    // every computation a user could see (a user's function, a trace line),
+    // as a memoised behaviour's, an integral of one, or a tree of safe
+    // operations over such. A tree reads such a behaviour once where it
+    // appears more than once among its leaves.
+    virtual bool shareable() const { return memoised(); }
     // The engine objects the node itself holds (a constant's cell), as
     // RcObj::edges.
     virtual void edges(std::vector<RcObj*>&) const {}
@@ -131,6 +138,8 @@ struct SelfNode final : Node<E> {
         if (!n) failSelfGone();
         return n->apply(i);
     }
+    // The target is memoised (see fixNode).
+    bool shareable() const override { return true; }
     std::weak_ptr<const Node<E>> target;
 };
 

@@ -174,8 +174,12 @@ struct Always {
     Val<V> operator()(const Val<A>&) const { return v; }
 };
 
+// A component of a pair never calls a user's function (it computes the
+// pair's own pending value at most): it may be part of a tree of safe
+// operations, computed at every sample with them.
 template <std::size_t I>
 struct Component {
+    static constexpr bool fusable = true;
     template <class A, class B>
     auto operator()(const Val<std::pair<A, B>>& p) const {
         return component<I>(p);
