@@ -76,9 +76,16 @@ T nearestOf(std::int64_t num, std::int64_t den) {
 float nearestFloat(std::int64_t num, std::int64_t den) { return nearestOf<float>(num, den); }
 double nearestDouble(std::int64_t num, std::int64_t den) { return nearestOf<double>(num, den); }
 
+namespace {
+// The input's own time stream: applied twice, the same stream.
+struct TimeNode final : Node<Time> {
+    Ref<Cell<Time>> apply(const InputStreams& i) const override { return i.times().head(); }
+    bool shareable() const override { return true; }
+};
+}  // namespace
+
 const Behavior<Time>& timeBehavior() {
-    static const Behavior<Time> b(
-        node<Time>([](const InputStreams& i) { return i.times().head(); }));
+    static const Behavior<Time> b(std::make_shared<const TimeNode>());
     return b;
 }
 
