@@ -12,16 +12,16 @@ void writeTrace(const std::string& line) {
 }
 
 Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
-    Cell<bool>* c = b_.advance();
-    if (!c) return {};
+    Val<bool> cur;
+    if (!b_.next(cur)) return {};
     Val<Occ<Unit>> v;
-    if (c->val.known() && (!prev_ || prev_->known())) {
-        bool now = c->val.get();
+    if (cur.known() && (!prev_ || prev_->known())) {
+        bool now = cur.get();
         v = (now && (!prev_ || !prev_->get())) ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>();
     } else {
-        v = Val<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(c->val, prev_)));
+        v = Val<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(cur, prev_)));
     }
-    prev_ = c->val;
+    prev_ = std::move(cur);
     return makeRef<Cell<Occ<Unit>>>(std::move(v));
 }
 

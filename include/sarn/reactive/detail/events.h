@@ -130,12 +130,12 @@ class WhenProd final : public Producer<Occ<Unit>> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
+    explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> next(bool&) override;
     void edges(std::vector<RcObj*>& out) const override;
 
 private:
-    Cursor<bool> b_;
+    TreeReader<bool> b_;
     std::optional<Val<bool>> prev_;
 };
 

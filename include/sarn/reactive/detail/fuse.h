@@ -156,6 +156,7 @@ class FusedCursors {
 public:
     // Takes over one reference on each head.
     explicit FusedCursors(std::vector<CellBase*> heads) noexcept : at_(std::move(heads)) {}
+    FusedCursors(FusedCursors&& o) noexcept : at_(std::move(o.at_)) { o.at_.clear(); }
     ~FusedCursors();
     FusedCursors(const FusedCursors&) = delete;
     FusedCursors& operator=(const FusedCursors&) = delete;
@@ -242,6 +243,39 @@ std::uint32_t subtree(const Behavior<A>& b, std::vector<FusedLeaf>& leaves, std:
         ++size;
     }
     return at;
+}
+
+// A behaviour's values read by the one consumer of its stream (a `when`):
+// a tree is read without cells of its own, its leaves reached in the order
+// its stream would reach them; any other behaviour is one leaf.
+template <class T>
+class TreeReader {
+public:
+    TreeReader(ExprPtr<T> root, std::vector<CellBase*> heads)
+        : root_(std::move(root)), at_(std::move(heads)) {}
+    // The next sample's value; false at the end of the stream.
+    bool next(Val<T>& v) {
+        if (!at_.advance()) return false;
+        v = root_->eval(at_.cells());
+        return true;
+    }
+    void edges(std::vector<RcObj*>& out) const { at_.edges(out); }
+
+private:
+    ExprPtr<T> root_;
+    FusedCursors at_;
+};
+
+template <class T>
+TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i) {
+    if (const auto* f = dynamic_cast<const FusedNode<T>*>(b.node().get())) {
+        std::vector<CellBase*> heads;
+        applyLeaves(f->leaves, f->same, i, heads);
+        ExprPtr<T> r = fold(f->root, heads.data());
+        return TreeReader<T>(std::move(r), std::move(heads));
+    }
+    static const ExprPtr<T> leaf = std::make_shared<const LeafExpr<T>>();
+    return TreeReader<T>(leaf, std::vector<CellBase*>{b.apply(i).detach()});
 }
 
 // The behaviour of the safe f lifted over bs (Lifted), or of the operation
