@@ -431,7 +431,7 @@ Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
     using R = std::pair<A, B>;
     return Event<R>(detail::node<Occ<R>>([e, b](const InputStreams& i) {
         return detail::headCell<Occ<R>>(
-            new detail::SnapshotProd<A, B, false>(e.apply(i), b.apply(i)));
+            new detail::SnapshotProd<A, B, false>(detail::readTree(e.node(), i), b.apply(i)));
     }));
 }
 // e snapshot_ b: each occurrence carries b's value at that sample.
@@ -439,7 +439,7 @@ template <class A, class B>
 Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
     return Event<B>(detail::node<Occ<B>>([e, b](const InputStreams& i) {
         return detail::headCell<Occ<B>>(
-            new detail::SnapshotProd<A, B, true>(e.apply(i), b.apply(i)));
+            new detail::SnapshotProd<A, B, true>(detail::readTree(e.node(), i), b.apply(i)));
     }));
 }
 

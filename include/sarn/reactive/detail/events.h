@@ -226,17 +226,16 @@ public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
-    SnapshotProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> b) : e_(std::move(e)), b_(std::move(b)) {}
+    SnapshotProd(TreeReader<Occ<A>> e, Ref<Cell<B>> b) : e_(std::move(e)), b_(std::move(b)) {}
     Ref<Cell<Occ<R>>> next(bool& keep) override {
-        Cell<Occ<A>>* ce = e_.advance();
-        if (!ce) {
+        Val<Occ<A>> ev;
+        if (!e_.next(ev)) {
             // The output goes on for ever; every element from here fails when read.
             keep = false;
             return constCell<Occ<R>>(Val<Occ<R>>::failed(endFailure(Op::Snapshot)));
         }
         const std::int64_t k = k_++;
         b_.follow(k);
-        const Val<Occ<A>>& ev = ce->val;
         if (ev.known()) {
             const Occ<A>& o = ev.get();
             if (!o) return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>()));
@@ -262,7 +261,7 @@ private:
         Val<B> bk;
         Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(payload(*o, bk)) : Occ<R>(); }
     };
-    Cursor<Occ<A>> e_;
+    TreeReader<Occ<A>> e_;
     Follower<B> b_;
     std::int64_t k_ = 0;
 };

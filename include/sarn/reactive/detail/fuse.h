@@ -195,12 +195,20 @@ private:
 // linear, and evaluating a tree never goes deep.
 inline constexpr std::size_t kMaxFusedSize = 48;
 
+// How big a tree is (operators and leaves), and whether its operators are
+// all shareable: safe ones, or operations on pending values that make no
+// pending call of a user's function.
+struct TreeShape {
+    std::size_t size = 1;
+    bool pure = true;
+};
+
 template <class R>
 struct FusedNode final : Node<R> {
-    FusedNode(ExprPtr<R> root, std::vector<FusedLeaf> leaves, std::size_t size)
+    FusedNode(ExprPtr<R> root, std::vector<FusedLeaf> leaves, TreeShape shape)
         : root(std::move(root)),
           leaves(std::move(leaves)),
-          size(size),
+          shape(shape),
           same(sharedLeaves(this->leaves)) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
         std::vector<CellBase*> heads;
@@ -212,40 +220,43 @@ struct FusedNode final : Node<R> {
         ExprPtr<R> r = fold(root, heads.data());
         return headCell<R>(new FusedProd<R>(std::move(r), std::move(heads)));
     }
-    // Safe operations over shareable leaves.
+    // Shareable operations over shareable leaves.
     bool shareable() const override {
+        if (!shape.pure) return false;
         for (const FusedLeaf& l : leaves)
             if (!l.shareable) return false;
         return true;
     }
     ExprPtr<R> root;
     std::vector<FusedLeaf> leaves;
-    std::size_t size;  // operators and leaves
+    TreeShape shape;
     std::vector<std::int32_t> same;
 };
 
 // b as a subtree: its own tree if it has one (and it is small enough),
-// else one leaf. Appends its leaves and adds its size; returns where its
+// else one leaf. Appends its leaves and adds its shape; returns where its
 // leaves start.
 template <class A>
-std::uint32_t subtree(const Behavior<A>& b, std::vector<FusedLeaf>& leaves, std::size_t& size,
+std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeShape& shape,
                       ExprPtr<A>& root) {
     const auto at = static_cast<std::uint32_t>(leaves.size());
-    const auto* f = dynamic_cast<const FusedNode<A>*>(b.node().get());
-    if (f && f->size < kMaxFusedSize) {
+    const auto* f = dynamic_cast<const FusedNode<A>*>(b.get());
+    if (f && f->shape.size < kMaxFusedSize) {
         root = f->root;
         leaves.insert(leaves.end(), f->leaves.begin(), f->leaves.end());
-        size += f->size;
+        shape.size += f->shape.size;
+        shape.pure = shape.pure && f->shape.pure;
     } else {
         static const ExprPtr<A> leaf = std::make_shared<const LeafExpr<A>>();
         root = leaf;
-        leaves.push_back(FusedLeaf{b.node(), &applyLeaf<A>, b.node()->shareable()});
-        ++size;
+        leaves.push_back(FusedLeaf{b, &applyLeaf<A>, b->shareable()});
+        ++shape.size;
     }
     return at;
 }
 
-// A behaviour's values read by the one consumer of its stream (a `when`):
+// A behaviour's (or an event's) values read by the one consumer of its
+// stream (a `when`, a snapshot's or a switch's event):
 // a tree is read without cells of its own, its leaves reached in the order
 // its stream would reach them; any other behaviour is one leaf.
 template <class T>
@@ -253,6 +264,8 @@ class TreeReader {
 public:
     TreeReader(ExprPtr<T> root, std::vector<CellBase*> heads)
         : root_(std::move(root)), at_(std::move(heads)) {}
+    // A stream read as a tree of one leaf.
+    TreeReader(Ref<Cell<T>> head) : TreeReader(leaf(), std::vector<CellBase*>{head.detach()}) {}
     // The next sample's value; false at the end of the stream.
     bool next(Val<T>& v) {
         if (!at_.advance()) return false;
@@ -262,50 +275,59 @@ public:
     void edges(std::vector<RcObj*>& out) const { at_.edges(out); }
 
 private:
+    static const ExprPtr<T>& leaf() {
+        static const ExprPtr<T> l = std::make_shared<const LeafExpr<T>>();
+        return l;
+    }
     ExprPtr<T> root_;
     FusedCursors at_;
 };
 
 template <class T>
-TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i) {
-    if (const auto* f = dynamic_cast<const FusedNode<T>*>(b.node().get())) {
+TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i) {
+    if (const auto* f = dynamic_cast<const FusedNode<T>*>(b.get())) {
         std::vector<CellBase*> heads;
         applyLeaves(f->leaves, f->same, i, heads);
         ExprPtr<T> r = fold(f->root, heads.data());
         return TreeReader<T>(std::move(r), std::move(heads));
     }
-    static const ExprPtr<T> leaf = std::make_shared<const LeafExpr<T>>();
-    return TreeReader<T>(leaf, std::vector<CellBase*>{b.apply(i).detach()});
+    return TreeReader<T>(b->apply(i));
+}
+template <class T>
+TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i) {
+    return readTree(b.node(), i);
 }
 
 // The behaviour of the safe f lifted over bs (Lifted), or of the operation
-// f on pending values over bs, as one tree with theirs.
+// f on pending values over bs, as one tree with theirs. An operation on
+// pending values says whether it is shareable (see TreeShape).
 template <class R, bool Lifted, class F, class... A>
 NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
     using Op = OpExpr<R, Lifted, F, A...>;
     std::vector<FusedLeaf> leaves;
-    std::size_t size = 1;
+    TreeShape shape;
+    if constexpr (!Lifted) shape.pure = F::shareable;
     std::tuple<ExprPtr<A>...> args;
     typename Op::At at{};
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((at[I] = subtree(bs, leaves, size, std::get<I>(args))), ...);
+        ((at[I] = subtree(bs.node(), leaves, shape, std::get<I>(args))), ...);
     }
     (std::index_sequence_for<A...>{});
     auto root = std::make_shared<const Op>(std::move(f), std::move(args), at);
-    return std::make_shared<const FusedNode<R>>(std::move(root), std::move(leaves), size);
+    return std::make_shared<const FusedNode<R>>(std::move(root), std::move(leaves), shape);
 }
 
 // a && b (Or = false) or a || b (Or = true), as one tree with theirs.
 template <bool Or>
 NodePtr<bool> fuseLogic(const Behavior<bool>& a, const Behavior<bool>& b) {
     std::vector<FusedLeaf> leaves;
-    std::size_t size = 1;
+    TreeShape shape;
     ExprPtr<bool> ra, rb;
-    subtree(a, leaves, size, ra);
-    const std::uint32_t bAt = subtree(b, leaves, size, rb);
+    subtree(a.node(), leaves, shape, ra);
+    const std::uint32_t bAt = subtree(b.node(), leaves, shape, rb);
     return std::make_shared<const FusedNode<bool>>(
         std::make_shared<const LogicExpr<Or>>(std::move(ra), std::move(rb), bAt), std::move(leaves),
-        size);
+        shape);
 }
 
 }  // namespace sarn::detail

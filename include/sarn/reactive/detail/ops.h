@@ -179,7 +179,7 @@ struct Always {
 // operations, computed at every sample with them.
 template <std::size_t I>
 struct Component {
-    static constexpr bool fusable = true;
+    static constexpr bool fusable = true, shareable = true;
     template <class A, class B>
     auto operator()(const Val<std::pair<A, B>>& p) const {
         return component<I>(p);
@@ -194,9 +194,12 @@ struct MakePair {
 };
 
 // The occurrence of e =>> f at one sample: whether there is one is known as
-// soon as e's element is; the value f gives is computed when used.
+// soon as e's element is; the value f gives is computed when used. It makes
+// f's call pending, never calls it: it may be part of a tree, shareable when
+// f is safe.
 template <class R, class A, class F>
 struct MapOcc {
+    static constexpr bool fusable = true, shareable = isSafe<F, A>();
     F f;
     struct Outer {
         F f;
@@ -208,8 +211,10 @@ struct MapOcc {
     Val<Occ<R>> operator()(const Val<Occ<A>>& v) const { return safeApply<Occ<R>>(Outer{f}, v); }
 };
 
+// e ->> v at one sample; part of a tree as MapOcc.
 template <class V, class A>
 struct CarryOcc {
+    static constexpr bool fusable = true, shareable = true;
     Val<V> v;
     struct Outer {
         Val<V> v;
