@@ -77,10 +77,24 @@ float nearestFloat(std::int64_t num, std::int64_t den) { return nearestOf<float>
 double nearestDouble(std::int64_t num, std::int64_t den) { return nearestOf<double>(num, den); }
 
 namespace {
-// The input's own time stream: applied twice, the same stream.
+// The input's own time and action streams: applied twice, the same stream.
 struct TimeNode final : Node<Time> {
     Ref<Cell<Time>> apply(const InputStreams& i) const override { return i.times().head(); }
     bool shareable() const override { return true; }
+};
+struct ActionsNode final : Node<Action> {
+    Ref<Cell<Action>> apply(const InputStreams& i) const override { return i.actions().head(); }
+    bool shareable() const override { return true; }
+};
+
+// One sample's occurrence of an event read off the action stream: f is the
+// system's own and never fails, so it is part of a tree (read by a switch
+// or a snapshot without cells of its own).
+template <class R, class F>
+struct ActionOcc {
+    static constexpr bool fusable = true, shareable = true;
+    F f;
+    Val<Occ<R>> operator()(const Val<Action>& v) const { return safeApply<Occ<R>>(f, v); }
 };
 }  // namespace
 
@@ -92,10 +106,8 @@ const Behavior<Time>& timeBehavior() {
 // An event read off the action stream alone, one element per sample.
 template <class R, class F>
 Event<R> actionEvent(F f) {
-    return Event<R>(node<Occ<R>>([f](const InputStreams& i) {
-        return mapValStream<Occ<R>, Action>(
-            [f](const Lazy<Action>& v) { return safeApply<Occ<R>>(f, v); }, i.actions().head());
-    }));
+    static const Behavior<Action> actions(std::make_shared<const ActionsNode>());
+    return Event<R>(mapB<Occ<R>>(ActionOcc<R, F>{std::move(f)}, actions).node());
 }
 
 const Event<Unit>& sampleEvent() {
