@@ -37,44 +37,81 @@ std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves) {
     return same;
 }
 
-bool applyLeaves(const std::vector<FusedLeaf>& leaves, const std::vector<std::int32_t>& same,
-                 const InputStreams& i, std::vector<CellBase*>& heads) {
-    heads.reserve(leaves.size());
-    bool allConst = true;
+FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
+                           const std::vector<std::int32_t>& same, const InputStreams& i) {
+    const std::size_t n = leaves.size();
+    at_.reserve(n);
+    in_.reserve(n);
+    kind_.reserve(n);
     try {
-        for (std::size_t k = 0; k < leaves.size(); ++k) {
+        for (std::size_t k = 0; k < n; ++k) {
             const FusedLeaf& l = leaves[k];
-            CellBase* h;
             if (same[k] >= 0) {
-                h = heads[static_cast<std::size_t>(same[k])];
-                h->retain();
+                const auto j = static_cast<std::size_t>(same[k]);
+                at_.push_back(at_[j]);
+                at_.back()->retain();
+                in_.push_back(nullptr);
+                // An inline leaf is computed once, where it first appears.
+                kind_.push_back(kind_[j] == Follow ? Follow : Same);
+            } else if (InlineLeaf* in = l.inlined(l.node.get(), i)) {
+                in_.push_back(in);
+                at_.push_back(in->cell());
+                at_.back()->retain();
+                kind_.push_back(Step);
             } else {
-                h = l.apply(l.node.get(), i).detach();
+                CellBase* h = l.apply(l.node.get(), i).detach();
+                at_.push_back(h);
+                in_.push_back(nullptr);
+                kind_.push_back(Follow);
             }
-            allConst = allConst && h->isConst();
-            heads.push_back(h);
         }
     } catch (...) {
-        for (CellBase* h : heads) h->release();
-        heads.clear();
+        release();
         throw;
     }
-    return allConst;
 }
 
-FusedCursors::~FusedCursors() {
+FusedCursors::FusedCursors(CellBase* head) : at_{head}, in_{nullptr}, kind_{Follow} {}
+
+FusedCursors::FusedCursors(FusedCursors&& o) noexcept
+    : at_(std::move(o.at_)), in_(std::move(o.in_)), kind_(std::move(o.kind_)) {
+    o.at_.clear();
+    o.in_.clear();
+    o.kind_.clear();
+}
+
+FusedCursors::~FusedCursors() { release(); }
+
+void FusedCursors::release() noexcept {
+    for (InlineLeaf* in : in_) delete in;
     for (CellBase* c : at_) c->release();
+    in_.clear();
+    at_.clear();
+}
+
+bool FusedCursors::allConstant() const noexcept {
+    for (std::size_t k = 0; k < at_.size(); ++k)
+        if (kind_[k] != Follow || !at_[k]->isConst()) return false;
+    return true;
 }
 
 bool FusedCursors::advance() {
-    for (CellBase*& c : at_) {
-        CellBase* n = c->reachNext();
-        if (!n) return false;
-        if (n != c) {
-            n->retain();
-            CellBase* old = c;
-            c = n;
-            old->release();
+    for (std::size_t k = 0; k < at_.size(); ++k) {
+        switch (kind_[k]) {
+        case Step: in_[k]->step(); break;
+        case Same: break;
+        case Follow: {
+            CellBase*& c = at_[k];
+            CellBase* n = c->reachNext();
+            if (!n) return false;
+            if (n != c) {
+                n->retain();
+                CellBase* old = c;
+                c = n;
+                old->release();
+            }
+            break;
+        }
         }
     }
     return true;
@@ -82,6 +119,8 @@ bool FusedCursors::advance() {
 
 void FusedCursors::edges(std::vector<RcObj*>& out) const {
     for (CellBase* c : at_) out.push_back(c);
+    for (InlineLeaf* in : in_)
+        if (in) in->edges(out);
 }
 
 }  // namespace sarn::detail

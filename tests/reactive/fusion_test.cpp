@@ -38,10 +38,10 @@ TEST(Fusion, ABounceTestIsOneStreamOverItsInputs) {
     const Behavior<bool> test =
         (y > 1.5f) ||
         ((y > -2.0f) && (y < -1.5f) && (sarn::time > x - 0.25f) && (sarn::time < x + 0.25f));
-    // A cell for the test, one for each integral (read once however often
-    // it appears), one for 3 * time and one for the time itself: far fewer
-    // than one per operator.
-    EXPECT_LE(madePerSample(test, 1000), 5.5);
+    // A cell for the test, one for 3 * time and one for the time itself;
+    // the integrals are read once however often they appear, and computed in
+    // place: far fewer than one per operator.
+    EXPECT_LE(madePerSample(test, 1000), 3.5);
     // The values are those of the formula in single precision.
     const std::vector<bool> got = test(endlessTicks()).take(400);
     float yv = 0.0f, xv = 0.0f;
@@ -101,4 +101,22 @@ TEST(Fusion, ALongChainOfOperatorsBuildsAndReads) {
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[1], 20001.5f);
     EXPECT_EQ(n(ticksAt({0.5f})).at(0), 0.5f);
+}
+
+// An integral read by a tree is computed in place: the same values, and the
+// same failure where the time ends.
+TEST(Fusion, AnIntegralInATreeFailsAsItsOwnStreamWould) {
+    const Behavior<float> i = integral(sarn::time);
+    const std::vector<float> alone = i(ticksAt({0.5f, 1.5f, 4.0f})).take(3);
+    const std::vector<float> inTree = (i + 0.0f)(ticksAt({0.5f, 1.5f, 4.0f})).take(3);
+    EXPECT_EQ(alone, inTree);
+    EXPECT_EQ(inTree.back(), 0.5f + 2.5f * 1.5f);
+    auto readPast = [](const Behavior<float>& b) {
+        return runChild([b] { (void)b(ticksAt({1.0f, 2.0f})).at(2); });
+    };
+    const auto a = readPast(i), t = readPast(i + 1.0f);
+    EXPECT_NE(a.exitCode, 0);
+    EXPECT_EQ(t.exitCode, a.exitCode);
+    EXPECT_EQ(t.err, a.err);
+    EXPECT_NE(a.err.find("genIntegral"), std::string::npos) << a.err;
 }

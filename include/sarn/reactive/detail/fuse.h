@@ -15,7 +15,9 @@
 // those cells would hold.
 //
 // A user's function is never part of a tree: its lifting stays a stream of
-// its own (a leaf), whose values are called only when read. Where leaves
+// its own (a leaf), whose values are called only when read. A leaf that only
+// the tree reads and that has a form computed in place (an integral) makes
+// no cell per element either. Where leaves
 // are constant streams, each subtree over constants alone is computed once
 // for the tree's stream, as the operators' own constant streams would be.
 #pragma once
@@ -136,43 +138,55 @@ extern template class LogicExpr<true>;
 struct FusedLeaf {
     std::shared_ptr<const void> node;
     Ref<CellBase> (*apply)(const void* node, const InputStreams& i);
+    InlineLeaf* (*inlined)(const void* node, const InputStreams& i);
     bool shareable;
 };
 template <class A>
 Ref<CellBase> applyLeaf(const void* n, const InputStreams& i) {
     return static_cast<const Node<A>*>(n)->apply(i);
 }
+template <class A>
+InlineLeaf* inlineLeaf(const void* n, const InputStreams& i) {
+    return static_cast<const Node<A>*>(n)->inlined(i);
+}
 
 // For each leaf, the earlier leaf whose stream it reads (the same shareable
 // behaviour), or -1.
 std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves);
-// The leaves of a tree, applied in order; true when every one is constant.
-bool applyLeaves(const std::vector<FusedLeaf>& leaves, const std::vector<std::int32_t>& same,
-                 const InputStreams& i, std::vector<CellBase*>& heads);
 
 // The positions in the leaves' streams. Reaching the next sample reaches
 // every leaf's next element in order, stopping at the first that has ended.
+// A leaf that can be computed in place (an integral) is: the tree is its
+// only reader, so nobody can tell that its elements share one cell.
 class FusedCursors {
 public:
-    // Takes over one reference on each head.
-    explicit FusedCursors(std::vector<CellBase*> heads) noexcept : at_(std::move(heads)) {}
-    FusedCursors(FusedCursors&& o) noexcept : at_(std::move(o.at_)) { o.at_.clear(); }
+    // The leaves of a tree applied to i, in order.
+    FusedCursors(const std::vector<FusedLeaf>& leaves, const std::vector<std::int32_t>& same,
+                 const InputStreams& i);
+    // One stream, taking over one reference on its head.
+    explicit FusedCursors(CellBase* head);
+    FusedCursors(FusedCursors&& o) noexcept;
     ~FusedCursors();
     FusedCursors(const FusedCursors&) = delete;
     FusedCursors& operator=(const FusedCursors&) = delete;
+    // Whether every leaf is a constant stream.
+    bool allConstant() const noexcept;
     bool advance();
     CellBase* const* cells() const noexcept { return at_.data(); }
     void edges(std::vector<RcObj*>& out) const;
 
 private:
-    std::vector<CellBase*> at_;
+    enum Kind : std::uint8_t { Follow, Step, Same };
+    void release() noexcept;
+    std::vector<CellBase*> at_;    // one reference each
+    std::vector<InlineLeaf*> in_;  // owned, where Step
+    std::vector<Kind> kind_;
 };
 
 template <class R>
 class FusedProd final : public Producer<R> {
 public:
-    FusedProd(ExprPtr<R> root, std::vector<CellBase*> heads)
-        : root_(std::move(root)), at_(std::move(heads)) {}
+    FusedProd(ExprPtr<R> root, FusedCursors at) : root_(std::move(root)), at_(std::move(at)) {}
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool&) override {
         if (!at_.advance()) return nullptr;
@@ -211,14 +225,10 @@ struct FusedNode final : Node<R> {
           shape(shape),
           same(sharedLeaves(this->leaves)) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
-        std::vector<CellBase*> heads;
-        if (applyLeaves(leaves, same, i, heads)) {
-            Ref<Cell<R>> c = constCell<R>(root->eval(heads.data()));
-            for (CellBase* h : heads) h->release();
-            return c;
-        }
-        ExprPtr<R> r = fold(root, heads.data());
-        return headCell<R>(new FusedProd<R>(std::move(r), std::move(heads)));
+        FusedCursors at(leaves, same, i);
+        if (at.allConstant()) return constCell<R>(root->eval(at.cells()));
+        ExprPtr<R> r = fold(root, at.cells());
+        return headCell<R>(new FusedProd<R>(std::move(r), std::move(at)));
     }
     // Shareable operations over shareable leaves.
     bool shareable() const override {
@@ -249,7 +259,7 @@ std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeS
     } else {
         static const ExprPtr<A> leaf = std::make_shared<const LeafExpr<A>>();
         root = leaf;
-        leaves.push_back(FusedLeaf{b, &applyLeaf<A>, b->shareable()});
+        leaves.push_back(FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable()});
         ++shape.size;
     }
     return at;
@@ -262,10 +272,9 @@ std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeS
 template <class T>
 class TreeReader {
 public:
-    TreeReader(ExprPtr<T> root, std::vector<CellBase*> heads)
-        : root_(std::move(root)), at_(std::move(heads)) {}
+    TreeReader(ExprPtr<T> root, FusedCursors at) : root_(std::move(root)), at_(std::move(at)) {}
     // A stream read as a tree of one leaf.
-    TreeReader(Ref<Cell<T>> head) : TreeReader(leaf(), std::vector<CellBase*>{head.detach()}) {}
+    TreeReader(Ref<Cell<T>> head) : TreeReader(leaf(), FusedCursors(head.detach())) {}
     // The next sample's value; false at the end of the stream.
     bool next(Val<T>& v) {
         if (!at_.advance()) return false;
@@ -286,10 +295,9 @@ private:
 template <class T>
 TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i) {
     if (const auto* f = dynamic_cast<const FusedNode<T>*>(b.get())) {
-        std::vector<CellBase*> heads;
-        applyLeaves(f->leaves, f->same, i, heads);
-        ExprPtr<T> r = fold(f->root, heads.data());
-        return TreeReader<T>(std::move(r), std::move(heads));
+        FusedCursors at(f->leaves, f->same, i);
+        ExprPtr<T> r = fold(f->root, at.cells());
+        return TreeReader<T>(std::move(r), std::move(at));
     }
     return TreeReader<T>(b->apply(i));
 }

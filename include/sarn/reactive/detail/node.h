@@ -11,6 +11,18 @@
 
 namespace sarn::detail {
 
+// A leaf stream that one tree alone reads, computed in place (see fuse.h).
+class InlineLeaf {
+public:
+    virtual ~InlineLeaf() = default;
+    // The cell that holds the element computed last; only the tree sees it.
+    virtual CellBase* cell() const noexcept = 0;
+    // Computes the next element into cell(). May raise.
+    virtual void step() = 0;
+    // The engine objects it holds besides cell(), as RcObj::edges.
+    virtual void edges(std::vector<RcObj*>&) const = 0;
+};
+
 template <class E>
 struct Node : std::enable_shared_from_this<Node<E>> {
     virtual ~Node() = default;
@@ -26,6 +38,10 @@ struct Node : std::enable_shared_from_this<Node<E>> {
     // operations over such. A tree reads such a behaviour once where it
     // appears more than once among its leaves.
     virtual bool shareable() const { return memoised(); }
+    // This behaviour's stream on i computed in place, for a tree that is its
+    // one reader: element after element in one cell rather than a cell per
+    // element. Null where it has no such form.
+    virtual InlineLeaf* inlined(const InputStreams&) const { return nullptr; }
     // The engine objects the node itself holds (a constant's cell), as
     // RcObj::edges.
     virtual void edges(std::vector<RcObj*>&) const {}
