@@ -98,7 +98,9 @@ bool FusedCursors::allConstant() const noexcept {
 bool FusedCursors::advance() {
     for (std::size_t k = 0; k < at_.size(); ++k) {
         switch (kind_[k]) {
-        case Step: in_[k]->step(); break;
+        case Step:
+            if (!in_[k]->step()) return false;
+            break;
         case Same: break;
         case Follow: {
             CellBase*& c = at_[k];

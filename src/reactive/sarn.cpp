@@ -12,9 +12,14 @@ void writeTrace(const std::string& line) {
 }
 
 Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
-    Val<bool> cur;
-    if (!b_.next(cur)) return {};
     Val<Occ<Unit>> v;
+    if (!step(v)) return {};
+    return makeRef<Cell<Occ<Unit>>>(std::move(v));
+}
+
+bool WhenProd::step(Val<Occ<Unit>>& v) {
+    Val<bool> cur;
+    if (!b_.next(cur)) return false;
     if (cur.known() && (!prev_ || prev_->known())) {
         bool now = cur.get();
         v = (now && (!prev_ || !prev_->get())) ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>();
@@ -22,13 +27,37 @@ Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
         v = Val<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(cur, prev_)));
     }
     prev_ = std::move(cur);
-    return makeRef<Cell<Occ<Unit>>>(std::move(v));
+    return true;
 }
 
 void WhenProd::edges(std::vector<RcObj*>& out) const {
     b_.edges(out);
     if (prev_) prev_->edges(out);
 }
+
+namespace {
+class WhenLeaf final : public InlineLeaf {
+public:
+    explicit WhenLeaf(TreeReader<bool> b)
+        : prod_(std::move(b)), cell_(makeRef<Cell<Occ<Unit>>>()) {}
+    CellBase* cell() const noexcept override { return cell_.get(); }
+    bool step() override { return prod_.step(cell_->val); }
+    void edges(std::vector<RcObj*>& out) const override {
+        prod_.edges(out);
+        out.push_back(cell_.get());
+    }
+
+private:
+    WhenProd prod_;
+    Ref<Cell<Occ<Unit>>> cell_;
+};
+}  // namespace
+
+Ref<Cell<Occ<Unit>>> WhenNode::apply(const InputStreams& i) const {
+    return headCell<Occ<Unit>>(new WhenProd(readTree(b, i)));
+}
+
+InlineLeaf* WhenNode::inlined(const InputStreams& i) const { return new WhenLeaf(readTree(b, i)); }
 
 namespace {
 

@@ -370,9 +370,7 @@ Event<A> unique(const Event<A>& e) {
 
 // when b: an occurrence where b becomes true (and at sample 0 if it is true there).
 inline Event<Unit> when(const Behavior<bool>& b) {
-    return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
-        return detail::headCell<Occ<Unit>>(new detail::WhenProd(detail::readTree(b, i)));
-    }));
+    return Event<Unit>(std::make_shared<const detail::WhenNode>(b));
 }
 
 // A list whose elements occurrences take one by one: finite (Stream::fromList)

@@ -132,11 +132,22 @@ public:
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> next(bool&) override;
+    // The next element's value; false at the end of the stream.
+    bool step(Val<Occ<Unit>>& out);
     void edges(std::vector<RcObj*>& out) const override;
 
 private:
     TreeReader<bool> b_;
     std::optional<Val<bool>> prev_;
+};
+
+// when b: its stream, or, for the one tree that reads it, its elements
+// computed in place.
+struct WhenNode final : Node<Occ<Unit>> {
+    explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
+    Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
+    InlineLeaf* inlined(const InputStreams& i) const override;
+    Behavior<bool> b;
 };
 
 // e1 .|. e2: E1's occurrence, else E2's element.

@@ -81,7 +81,10 @@ public:
         : prod_(std::move(start), std::move(add), std::move(scale), std::move(ts), std::move(b)),
           cell_(makeRef<Cell<T>>()) {}
     CellBase* cell() const noexcept override { return cell_.get(); }
-    void step() override { prod_.step(cell_->val); }
+    bool step() override {
+        prod_.step(cell_->val);
+        return true;
+    }
     void edges(std::vector<RcObj*>& out) const override {
         prod_.edges(out);
         out.push_back(cell_.get());

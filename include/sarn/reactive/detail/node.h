@@ -17,8 +17,9 @@ public:
     virtual ~InlineLeaf() = default;
     // The cell that holds the element computed last; only the tree sees it.
     virtual CellBase* cell() const noexcept = 0;
-    // Computes the next element into cell(). May raise.
-    virtual void step() = 0;
+    // Computes the next element into cell(); false at the end of the
+    // stream. May raise.
+    virtual bool step() = 0;
     // The engine objects it holds besides cell(), as RcObj::edges.
     virtual void edges(std::vector<RcObj*>&) const = 0;
 };
