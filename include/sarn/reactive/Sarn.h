@@ -426,19 +426,12 @@ Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>
 // looked at only at occurrences whose value is used.
 template <class A, class B>
 Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
-    using R = std::pair<A, B>;
-    return Event<R>(detail::node<Occ<R>>([e, b](const InputStreams& i) {
-        return detail::headCell<Occ<R>>(
-            new detail::SnapshotProd<A, B, false>(detail::readTree(e.node(), i), b.apply(i)));
-    }));
+    return Event<std::pair<A, B>>(std::make_shared<const detail::SnapshotNode<A, B, false>>(e, b));
 }
 // e snapshot_ b: each occurrence carries b's value at that sample.
 template <class A, class B>
 Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
-    return Event<B>(detail::node<Occ<B>>([e, b](const InputStreams& i) {
-        return detail::headCell<Occ<B>>(
-            new detail::SnapshotProd<A, B, true>(detail::readTree(e.node(), i), b.apply(i)));
-    }));
+    return Event<B>(std::make_shared<const detail::SnapshotNode<A, B, true>>(e, b));
 }
 
 namespace detail {
