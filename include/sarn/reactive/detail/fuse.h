@@ -12,14 +12,21 @@
 // leaves' elements in the order the operators' own streams would (left to
 // right, depth first) and applies the very functions the operators' cells
 // would apply to pending values, so every value, pending or known, is what
-// those cells would hold.
+// those cells would hold. The engine's own operations on pending values that
+// make no call (a pair's component, an occurrence's =>> or ->>, reading an
+// event off the action stream) join trees the same way.
 //
-// A user's function is never part of a tree: its lifting stays a stream of
-// its own (a leaf), whose values are called only when read. A leaf that only
-// the tree reads and that has a form computed in place (an integral) makes
-// no cell per element either. Where leaves
-// are constant streams, each subtree over constants alone is computed once
-// for the tree's stream, as the operators' own constant streams would be.
+// A user's function is never computed inside a tree: a lifting of one stays
+// a stream of its own (a leaf), whose values are called only when read.
+// Where leaves are constant streams, each subtree over constants alone is
+// computed once for the tree's stream, as the operators' own constant
+// streams would be.
+//
+// A tree's stream has one reader, the operator that applied it. Some readers
+// (when, snapshot, switch) read the tree itself, without its cells. And a
+// leaf that only the tree reads, with a form computed in place (an integral,
+// a when, a snapshot), writes its elements into one cell of its own that
+// nobody else sees, rather than making a cell per element.
 #pragma once
 
 #include <array>
