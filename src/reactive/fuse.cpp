@@ -52,7 +52,7 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
                 at_.back()->retain();
                 in_.push_back(nullptr);
                 // An inline leaf is computed once, where it first appears.
-                kind_.push_back(kind_[j] == Follow ? Follow : Same);
+                kind_.push_back(kind_[j] == Step ? Same : kind_[j]);
             } else if (InlineLeaf* in = l.inlined(l.node.get(), i)) {
                 in_.push_back(in);
                 at_.push_back(in->cell());
@@ -62,7 +62,7 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
                 CellBase* h = l.apply(l.node.get(), i).detach();
                 at_.push_back(h);
                 in_.push_back(nullptr);
-                kind_.push_back(Follow);
+                kind_.push_back(h->isConst() ? Fixed : Follow);
             }
         }
     } catch (...) {
@@ -71,7 +71,8 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
     }
 }
 
-FusedCursors::FusedCursors(CellBase* head) : at_{head}, in_{nullptr}, kind_{Follow} {}
+FusedCursors::FusedCursors(CellBase* head)
+    : at_{head}, in_{nullptr}, kind_{head->isConst() ? Fixed : Follow} {}
 
 FusedCursors::FusedCursors(FusedCursors&& o) noexcept
     : at_(std::move(o.at_)), in_(std::move(o.in_)), kind_(std::move(o.kind_)) {
@@ -90,8 +91,8 @@ void FusedCursors::release() noexcept {
 }
 
 bool FusedCursors::allConstant() const noexcept {
-    for (std::size_t k = 0; k < at_.size(); ++k)
-        if (kind_[k] != Follow || !at_[k]->isConst()) return false;
+    for (Kind k : kind_)
+        if (k != Fixed) return false;
     return true;
 }
 
@@ -101,6 +102,7 @@ bool FusedCursors::advance() {
         case Step:
             if (!in_[k]->step()) return false;
             break;
+        case Fixed:
         case Same: break;
         case Follow: {
             CellBase*& c = at_[k];

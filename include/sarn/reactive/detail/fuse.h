@@ -183,7 +183,10 @@ public:
     void edges(std::vector<RcObj*>& out) const;
 
 private:
-    enum Kind : std::uint8_t { Follow, Step, Same };
+    // Follow: a stream reached element by element; Fixed: a constant stream
+    // (its own successor: nothing to reach); Step: computed in place; Same:
+    // the cell of an earlier inline leaf.
+    enum Kind : std::uint8_t { Follow, Fixed, Step, Same };
     void release() noexcept;
     std::vector<CellBase*> at_;    // one reference each
     std::vector<InlineLeaf*> in_;  // owned, where Step
