@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "sarn/graphics/detail/pool.h"
 #include "sarn/graphics/detail/show_tree.h"
 #include "sarn/graphics/detail/teardown.h"
 
@@ -38,12 +39,12 @@ Picture::Node::~Node() {
 
 Picture Picture::Region(pavo::Color c, geo::Region r) {
     return Picture(
-        std::make_shared<const Node>(Kind::Region, c, std::move(r), Picture(), Picture()));
+        pavo::detail::makePooled<Node>(Kind::Region, c, std::move(r), Picture(), Picture()));
 }
 
 Picture Picture::Over(Picture upper, Picture lower) {
-    return Picture(std::make_shared<const Node>(Kind::Over, pavo::Black, geo::Region::Empty(),
-                                                std::move(upper), std::move(lower)));
+    return Picture(pavo::detail::makePooled<Node>(Kind::Over, pavo::Black, geo::Region::Empty(),
+                                                  std::move(upper), std::move(lower)));
 }
 
 Picture Picture::EmptyPic() {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "sarn/graphics/Show.h"
+#include "sarn/graphics/detail/pool.h"
 #include "sarn/graphics/detail/show_tree.h"
 #include "sarn/graphics/detail/teardown.h"
 #include "sarn/graphics/detail/worklist.h"
@@ -27,7 +28,7 @@ namespace {
 
 using Node = Region::Node;
 
-std::shared_ptr<const Node> make(Node n) { return std::make_shared<const Node>(std::move(n)); }
+std::shared_ptr<const Node> make(Node n) { return pavo::detail::makePooled<Node>(std::move(n)); }
 
 [[noreturn]] void wrongField(const char* what) {
     throw std::logic_error(std::string("geo::Region: no field ") + what + " in this kind");

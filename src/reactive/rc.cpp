@@ -266,6 +266,13 @@ ThreadEnd::~ThreadEnd() {
 }
 void RcObj::lookSoon() noexcept { lookWanted = true; }
 
+void RcObj::lookSoonAfter(const RcObj* dropped) {
+    if (!dropped || lookWanted) return;
+    std::vector<RcObj*> out;
+    dropped->edges(out);
+    if (!out.empty()) lookWanted = true;
+}
+
 void lookForRings() noexcept {
     if (timeToLook(RcObj::made())) Collector::run();
 }

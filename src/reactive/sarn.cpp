@@ -12,23 +12,52 @@ void writeTrace(const std::string& line) {
 }
 
 Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
-    Cell<bool>* c = b_.advance();
-    if (!c) return {};
     Val<Occ<Unit>> v;
-    if (c->val.known() && (!prev_ || prev_->known())) {
-        bool now = c->val.get();
+    if (!step(v)) return {};
+    return makeRef<Cell<Occ<Unit>>>(std::move(v));
+}
+
+bool WhenProd::step(Val<Occ<Unit>>& v) {
+    Val<bool> cur;
+    if (!b_.next(cur)) return false;
+    if (cur.known() && (!prev_ || prev_->known())) {
+        bool now = cur.get();
         v = (now && (!prev_ || !prev_->get())) ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>();
     } else {
-        v = Val<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(c->val, prev_)));
+        v = Val<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(cur, prev_)));
     }
-    prev_ = c->val;
-    return makeRef<Cell<Occ<Unit>>>(std::move(v));
+    prev_ = std::move(cur);
+    return true;
 }
 
 void WhenProd::edges(std::vector<RcObj*>& out) const {
     b_.edges(out);
     if (prev_) prev_->edges(out);
 }
+
+namespace {
+class WhenLeaf final : public InlineLeaf {
+public:
+    explicit WhenLeaf(TreeReader<bool> b)
+        : prod_(std::move(b)), cell_(makeRef<Cell<Occ<Unit>>>()) {}
+    CellBase* cell() const noexcept override { return cell_.get(); }
+    bool step() override { return prod_.step(cell_->val); }
+    void edges(std::vector<RcObj*>& out) const override {
+        prod_.edges(out);
+        out.push_back(cell_.get());
+    }
+
+private:
+    WhenProd prod_;
+    Ref<Cell<Occ<Unit>>> cell_;
+};
+}  // namespace
+
+Ref<Cell<Occ<Unit>>> WhenNode::apply(const InputStreams& i) const {
+    return headCell<Occ<Unit>>(new WhenProd(readTree(b, i)));
+}
+
+InlineLeaf* WhenNode::inlined(const InputStreams& i) const { return new WhenLeaf(readTree(b, i)); }
 
 namespace {
 
@@ -76,19 +105,38 @@ T nearestOf(std::int64_t num, std::int64_t den) {
 float nearestFloat(std::int64_t num, std::int64_t den) { return nearestOf<float>(num, den); }
 double nearestDouble(std::int64_t num, std::int64_t den) { return nearestOf<double>(num, den); }
 
+namespace {
+// The input's own time and action streams: applied twice, the same stream.
+struct TimeNode final : Node<Time> {
+    Ref<Cell<Time>> apply(const InputStreams& i) const override { return i.times().head(); }
+    bool shareable() const override { return true; }
+};
+struct ActionsNode final : Node<Action> {
+    Ref<Cell<Action>> apply(const InputStreams& i) const override { return i.actions().head(); }
+    bool shareable() const override { return true; }
+};
+
+// One sample's occurrence of an event read off the action stream: f is the
+// system's own and never fails, so it is part of a tree (read by a switch
+// or a snapshot without cells of its own).
+template <class R, class F>
+struct ActionOcc {
+    static constexpr bool fusable = true, shareable = true;
+    F f;
+    Val<Occ<R>> operator()(const Val<Action>& v) const { return safeApply<Occ<R>>(f, v); }
+};
+}  // namespace
+
 const Behavior<Time>& timeBehavior() {
-    static const Behavior<Time> b(
-        node<Time>([](const InputStreams& i) { return i.times().head(); }));
+    static const Behavior<Time> b(std::make_shared<const TimeNode>());
     return b;
 }
 
 // An event read off the action stream alone, one element per sample.
 template <class R, class F>
 Event<R> actionEvent(F f) {
-    return Event<R>(node<Occ<R>>([f](const InputStreams& i) {
-        return mapValStream<Occ<R>, Action>(
-            [f](const Lazy<Action>& v) { return safeApply<Occ<R>>(f, v); }, i.actions().head());
-    }));
+    static const Behavior<Action> actions(std::make_shared<const ActionsNode>());
+    return Event<R>(mapB<Occ<R>>(ActionOcc<R, F>{std::move(f)}, actions).node());
 }
 
 const Event<Unit>& sampleEvent() {
@@ -233,10 +281,10 @@ Behavior<geo::Picture> over(const Behavior<geo::Picture>& p, const Behavior<geo:
 }
 
 Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return detail::mapB<bool>(detail::LogicOf<false>{}, a, b);
+    return Behavior<bool>(detail::fuseLogic<false>(a, b));
 }
 Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return detail::mapB<bool>(detail::LogicOf<true>{}, a, b);
+    return Behavior<bool>(detail::fuseLogic<true>(a, b));
 }
 
 #define SARN_FLOAT_OP(R, op, F)                                                                   \

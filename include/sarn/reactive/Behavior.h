@@ -63,6 +63,7 @@ public:
         struct Const final : Node {
             explicit Const(T x) : cell(detail::constCell<T>(Lazy<T>(std::move(x)))) {}
             detail::Ref<detail::Cell<T>> apply(const InputStreams&) const override { return cell; }
+            bool shareable() const override { return true; }
             void edges(std::vector<detail::RcObj*>& out) const override {
                 out.push_back(cell.get());
             }

@@ -371,9 +371,7 @@ Event<A> unique(const Event<A>& e) {
 
 // when b: an occurrence where b becomes true (and at sample 0 if it is true there).
 inline Event<Unit> when(const Behavior<bool>& b) {
-    return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
-        return detail::headCell<Occ<Unit>>(new detail::WhenProd(b.apply(i)));
-    }));
+    return Event<Unit>(std::make_shared<const detail::WhenNode>(b));
 }
 
 // A list whose elements occurrences take one by one: finite (Stream::fromList)
@@ -429,19 +427,12 @@ Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>
 // looked at only at occurrences whose value is used.
 template <class A, class B>
 Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
-    using R = std::pair<A, B>;
-    return Event<R>(detail::node<Occ<R>>([e, b](const InputStreams& i) {
-        return detail::headCell<Occ<R>>(
-            new detail::SnapshotProd<A, B, false>(e.apply(i), b.apply(i)));
-    }));
+    return Event<std::pair<A, B>>(std::make_shared<const detail::SnapshotNode<A, B, false>>(e, b));
 }
 // e snapshot_ b: each occurrence carries b's value at that sample.
 template <class A, class B>
 Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
-    return Event<B>(detail::node<Occ<B>>([e, b](const InputStreams& i) {
-        return detail::headCell<Occ<B>>(
-            new detail::SnapshotProd<A, B, true>(e.apply(i), b.apply(i)));
-    }));
+    return Event<B>(std::make_shared<const detail::SnapshotNode<A, B, true>>(e, b));
 }
 
 namespace detail {
@@ -569,10 +560,8 @@ float pixelToInch(std::int64_t n);
 // value(k+1) = add(value(k), scale(t(k+1) - t(k), b(k))).
 template <class T, class Add, class Scale>
 Behavior<T> genIntegral(T start, Add add, Scale scale, const Behavior<T>& b) {
-    return Behavior<T>(detail::node<T>([start, add, scale, b](const InputStreams& i) {
-        return detail::headCell<T>(new detail::IntegralProd<T, Add, Scale>(
-            start, add, scale, i.times().head(), b.apply(i)));
-    }));
+    return Behavior<T>(std::make_shared<const detail::IntegralNode<T, Add, Scale>>(
+        std::move(start), std::move(add), std::move(scale), b));
 }
 
 // genIntegral with start 0, addition and multiplication.

@@ -128,13 +128,24 @@ class WhenProd final : public Producer<Occ<Unit>> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
+    explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> next(bool&) override;
+    // The next element's value; false at the end of the stream.
+    bool step(Val<Occ<Unit>>& out);
     void edges(std::vector<RcObj*>& out) const override;
 
 private:
-    Cursor<bool> b_;
+    TreeReader<bool> b_;
     std::optional<Val<bool>> prev_;
+};
+
+// when b: its stream, or, for the one tree that reads it, its elements
+// computed in place.
+struct WhenNode final : Node<Occ<Unit>> {
+    explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
+    Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
+    InlineLeaf* inlined(const InputStreams& i) const override;
+    Behavior<bool> b;
 };
 
 // e1 .|. e2: E1's occurrence, else E2's element.
@@ -224,24 +235,36 @@ public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
-    SnapshotProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> b) : e_(std::move(e)), b_(std::move(b)) {}
+    SnapshotProd(TreeReader<Occ<A>> e, Ref<Cell<B>> b) : e_(std::move(e)), b_(std::move(b)) {}
     Ref<Cell<Occ<R>>> next(bool& keep) override {
-        Cell<Occ<A>>* ce = e_.advance();
-        if (!ce) {
-            // The output goes on for ever; every element from here fails when read.
+        Val<Occ<R>> v;
+        if (!step(v)) {
             keep = false;
-            return constCell<Occ<R>>(Val<Occ<R>>::failed(endFailure(Op::Snapshot)));
+            return constCell<Occ<R>>(std::move(v));
+        }
+        return makeRef<Cell<Occ<R>>>(std::move(v));
+    }
+    // The next element's value. False where the event has ended: the output
+    // goes on for ever, every element from here being v, which fails when
+    // read.
+    bool step(Val<Occ<R>>& v) {
+        Val<Occ<A>> ev;
+        if (!e_.next(ev)) {
+            v = Val<Occ<R>>::failed(endFailure(Op::Snapshot));
+            return false;
         }
         const std::int64_t k = k_++;
         b_.follow(k);
-        const Val<Occ<A>>& ev = ce->val;
         if (ev.known()) {
             const Occ<A>& o = ev.get();
-            if (!o) return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>()));
-            return makeRef<Cell<Occ<R>>>(
-                Val<Occ<R>>(Occ<R>(payload(*o, elementAt(b_, k, Op::Snapshot)))));
+            if (!o)
+                v = Val<Occ<R>>(Occ<R>());
+            else
+                v = Val<Occ<R>>(Occ<R>(payload(*o, elementAt(b_, k, Op::Snapshot))));
+            return true;
         }
-        return makeRef<Cell<Occ<R>>>(safeApply<Occ<R>>(Carry{elementAt(b_, k, Op::Snapshot)}, ev));
+        v = safeApply<Occ<R>>(Carry{elementAt(b_, k, Op::Snapshot)}, ev);
+        return true;
     }
     void edges(std::vector<RcObj*>& out) const override {
         e_.edges(out);
@@ -260,9 +283,49 @@ private:
         Val<B> bk;
         Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(payload(*o, bk)) : Occ<R>(); }
     };
-    Cursor<Occ<A>> e_;
+    TreeReader<Occ<A>> e_;
     Follower<B> b_;
     std::int64_t k_ = 0;
+};
+
+// A snapshot read by one tree alone (a switch's event), computed in place.
+template <class A, class B, bool Second>
+class SnapshotLeaf final : public InlineLeaf {
+    using R = std::conditional_t<Second, B, std::pair<A, B>>;
+
+public:
+    SnapshotLeaf(TreeReader<Occ<A>> e, Ref<Cell<B>> b) : cell_(makeRef<Cell<Occ<R>>>()) {
+        prod_.emplace(std::move(e), std::move(b));
+    }
+    CellBase* cell() const noexcept override { return cell_.get(); }
+    bool step() override {
+        // Past the event's end the failed value stays, and what the
+        // snapshot followed goes.
+        if (prod_ && !prod_->step(cell_->val)) prod_.reset();
+        return true;
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        if (prod_) prod_->edges(out);
+        out.push_back(cell_.get());
+    }
+
+private:
+    std::optional<SnapshotProd<A, B, Second>> prod_;
+    Ref<Cell<Occ<R>>> cell_;
+};
+
+template <class A, class B, bool Second>
+struct SnapshotNode final : Node<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
+    using R = std::conditional_t<Second, B, std::pair<A, B>>;
+    SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
+    Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
+        return headCell<Occ<R>>(new SnapshotProd<A, B, Second>(readTree(e.node(), i), b.apply(i)));
+    }
+    InlineLeaf* inlined(const InputStreams& i) const override {
+        return new SnapshotLeaf<A, B, Second>(readTree(e.node(), i), b.apply(i));
+    }
+    Event<A> e;
+    Behavior<B> b;
 };
 
 // zipWith' f xs ys: element k is f of xs's and ys's elements k, each reached

@@ -46,13 +46,20 @@ public:
           a_(std::move(b)) {}
 
     Ref<Cell<T>> next(bool&) override {
+        Val<T> v;
+        step(v);
+        return makeRef<Cell<T>>(std::move(v));
+    }
+    // The next element's value. The stream never ends: its end fails.
+    void step(Val<T>& out) {
         Cell<Time>* ct = t_.advance();
         if (!ct) failEnd(Op::Integral);
         if (first_) {
             first_ = false;
             prevT_ = ct->val;
             prev_ = Val<T>(start_);
-            return makeRef<Cell<T>>(prev_);
+            out = prev_;
+            return;
         }
         Cell<T>* ca = a_.advance();
         if (!ca) failEnd(Op::Integral);
@@ -61,7 +68,7 @@ public:
         Val<T> v = step_.of(prev_, ct->val, prevT_, ca->val);
         prev_ = v;
         prevT_ = ct->val;
-        return makeRef<Cell<T>>(std::move(v));
+        out = std::move(v);
     }
     void edges(std::vector<RcObj*>& out) const override {
         t_.edges(out);
@@ -78,6 +85,50 @@ private:
     bool first_ = true;
     Val<T> prev_;
     Val<Time> prevT_;
+};
+
+// An integral read by one tree alone: its producer writes each element into
+// the one cell the tree reads.
+template <class T, class Add, class Scale>
+class IntegralLeaf final : public InlineLeaf {
+public:
+    IntegralLeaf(T start, Add add, Scale scale, Ref<Cell<Time>> ts, Ref<Cell<T>> b)
+        : prod_(std::move(start), std::move(add), std::move(scale), std::move(ts), std::move(b)),
+          cell_(makeRef<Cell<T>>()) {}
+    CellBase* cell() const noexcept override { return cell_.get(); }
+    bool step() override {
+        prod_.step(cell_->val);
+        return true;
+    }
+    void edges(std::vector<RcObj*>& out) const override {
+        prod_.edges(out);
+        out.push_back(cell_.get());
+    }
+
+private:
+    IntegralProd<T, Add, Scale> prod_;
+    Ref<Cell<T>> cell_;
+};
+
+template <class T, class Add, class Scale>
+struct IntegralNode final : Node<T> {
+    IntegralNode(T start, Add add, Scale scale, Behavior<T> b)
+        : start(std::move(start)), add(std::move(add)), scale(std::move(scale)), b(std::move(b)) {}
+    Ref<Cell<T>> apply(const InputStreams& i) const override {
+        return headCell<T>(
+            new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), b.apply(i)));
+    }
+    InlineLeaf* inlined(const InputStreams& i) const override {
+        return new IntegralLeaf<T, Add, Scale>(start, add, scale, i.times().head(), b.apply(i));
+    }
+    // Safe steps over a shareable integrand: two integrals of it are one.
+    bool shareable() const override {
+        return EulerStep<T, Add, Scale>::safe && b.node()->shareable();
+    }
+    T start;
+    Add add;
+    Scale scale;
+    Behavior<T> b;
 };
 
 }  // namespace sarn::detail

@@ -12,6 +12,7 @@
 #include "sarn/graphics/Show.h"
 #include "sarn/reactive/Behavior.h"
 #include "sarn/reactive/detail/apply.h"
+#include "sarn/reactive/detail/fuse.h"
 
 namespace sarn::detail {
 
@@ -100,8 +101,9 @@ using Erased = typename ErasedImpl<R, F, std::index_sequence_for<A...>, A...>::t
 
 template <class R, class F, class... A>
 Behavior<R> liftB(F f, const Behavior<A>&... bs) {
+    // A safe operation joins its arguments' trees (see fuse.h).
     if constexpr (isSafe<F, A...>())
-        return Behavior<R>(std::make_shared<const LiftNode<R, F, A...>>(std::move(f), bs...));
+        return Behavior<R>(fuseOp<R, true>(std::move(f), bs...));
     else
         return Behavior<R>(std::make_shared<const LiftNode<R, Erased<R, F, A...>, A...>>(
             Erased<R, F, A...>(std::move(f)), bs...));
@@ -110,9 +112,14 @@ Behavior<R> liftB(F f, const Behavior<A>&... bs) {
 // A behaviour whose element k is f(the arguments' elements k as pending values).
 template <class R, class F, class... A>
 Behavior<R> mapB(F f, const Behavior<A>&... bs) {
-    return Behavior<R>(node<R>([f = std::move(f), bs...](const InputStreams& i) {
-        return mapStreams<R>(f, bs.apply(i)...);
-    }));
+    // An operation of the engine's own that makes no call of a user's
+    // function joins its arguments' trees (see fuse.h).
+    if constexpr (requires { F::fusable; })
+        return Behavior<R>(fuseOp<R, false>(std::move(f), bs...));
+    else
+        return Behavior<R>(node<R>([f = std::move(f), bs...](const InputStreams& i) {
+            return mapStreams<R>(f, bs.apply(i)...);
+        }));
 }
 
 // ---- && and || ------------------------------------------------------------------

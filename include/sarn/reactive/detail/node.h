@@ -11,6 +11,19 @@
 
 namespace sarn::detail {
 
+// A leaf stream that one tree alone reads, computed in place (see fuse.h).
+class InlineLeaf {
+public:
+    virtual ~InlineLeaf() = default;
+    // The cell that holds the element computed last; only the tree sees it.
+    virtual CellBase* cell() const noexcept = 0;
+    // Computes the next element into cell(); false at the end of the
+    // stream. May raise.
+    virtual bool step() = 0;
+    // The engine objects it holds besides cell(), as RcObj::edges.
+    virtual void edges(std::vector<RcObj*>&) const = 0;
+};
+
 template <class E>
 struct Node : std::enable_shared_from_this<Node<E>> {
     virtual ~Node() = default;
@@ -19,6 +32,17 @@ struct Node : std::enable_shared_from_this<Node<E>> {
     // Whether apply keeps a one-entry cache: applied again to the same
     // object while its stream is being built, it gives that stream.
     virtual bool memoised() const { return false; }
+    // Whether two streams of this behaviour on the same input may be one:
+    // applied twice, it would give streams whose values are equal and share
+    // every computation a user could see (a user's function, a trace line),
+    // as a memoised behaviour's, an integral of one, or a tree of safe
+    // operations over such. A tree reads such a behaviour once where it
+    // appears more than once among its leaves.
+    virtual bool shareable() const { return memoised(); }
+    // This behaviour's stream on i computed in place, for a tree that is its
+    // one reader: element after element in one cell rather than a cell per
+    // element. Null where it has no such form.
+    virtual InlineLeaf* inlined(const InputStreams&) const { return nullptr; }
     // The engine objects the node itself holds (a constant's cell), as
     // RcObj::edges.
     virtual void edges(std::vector<RcObj*>&) const {}
@@ -131,6 +155,8 @@ struct SelfNode final : Node<E> {
         if (!n) failSelfGone();
         return n->apply(i);
     }
+    // The target is memoised (see fixNode).
+    bool shareable() const override { return true; }
     std::weak_ptr<const Node<E>> target;
 };
 

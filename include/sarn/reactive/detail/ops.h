@@ -173,8 +173,12 @@ struct Always {
     Val<V> operator()(const Val<A>&) const { return v; }
 };
 
+// A component of a pair never calls a user's function (it computes the
+// pair's own pending value at most): it may be part of a tree of safe
+// operations, computed at every sample with them.
 template <std::size_t I>
 struct Component {
+    static constexpr bool fusable = true, shareable = true;
     template <class A, class B>
     auto operator()(const Val<std::pair<A, B>>& p) const {
         return component<I>(p);
@@ -189,9 +193,12 @@ struct MakePair {
 };
 
 // The occurrence of e =>> f at one sample: whether there is one is known as
-// soon as e's element is; the value f gives is computed when used.
+// soon as e's element is; the value f gives is computed when used. It makes
+// f's call pending, never calls it: it may be part of a tree, shareable when
+// f is safe.
 template <class R, class A, class F>
 struct MapOcc {
+    static constexpr bool fusable = true, shareable = isSafe<F, A>();
     F f;
     struct Outer {
         F f;
@@ -203,8 +210,10 @@ struct MapOcc {
     Val<Occ<R>> operator()(const Val<Occ<A>>& v) const { return safeApply<Occ<R>>(Outer{f}, v); }
 };
 
+// e ->> v at one sample; part of a tree as MapOcc.
 template <class V, class A>
 struct CarryOcc {
+    static constexpr bool fusable = true, shareable = true;
     Val<V> v;
     struct Outer {
         Val<V> v;

@@ -63,6 +63,11 @@ public:
     // Asks for that at the next moment when no engine operation is running:
     // called where a ring may just have been let go.
     static void lookSoon() noexcept;
+    // The same where a reference on `dropped` is let go, unless it holds no
+    // other object: letting go of such an object can leave no ring behind
+    // (a switch handed over from a constant, as a mouse position or a
+    // velocity is at every change). Null asks nothing.
+    static void lookSoonAfter(const RcObj* dropped);
 
 private:
     friend class Collector;

@@ -107,14 +107,14 @@ public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using BT = Behavior<T>;
-    SwitchProd(const InputStreams& i, Ref<Cell<T>> c, Ref<Cell<Occ<BT>>> e)
+    SwitchProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
         : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), cur_(std::move(c)) {}
 
     Ref<Cell<T>> next(bool&) override {
         if (k_ > 0) {
-            Cell<Occ<BT>>* ce = e_.advance();
-            if (!ce) failEnd(Op::Switch);
-            const Occ<BT>& o = ce->val.get();
+            Val<Occ<BT>> ev;
+            if (!e_.next(ev)) failEnd(Op::Switch);
+            const Occ<BT>& o = ev.get();
             if (o) handOver(*o);
         }
         if (!u_.advance() || !t_.advance()) failEnd(Op::Switch);
@@ -133,7 +133,8 @@ private:
     void handOver(const Val<BT>& b) {
         // What the switch followed so far may be a ring (a copy of a
         // definition through itself) that nothing else holds now.
-        RcObj::lookSoon();
+        RcObj::lookSoonAfter(cur_.cell());
+        RcObj::lookSoonAfter(pend_.get());
         j_ = 0;
         cur_ = Follower<T>();
         pend_ =
@@ -150,7 +151,7 @@ private:
 
     Cursor<Action> u_;
     Cursor<Time> t_;
-    Cursor<Occ<BT>> e_;
+    TreeReader<Occ<BT>> e_;
     Follower<T> cur_;
     Ref<Pending<T>> pend_;
     std::int64_t k_ = 0;
@@ -283,9 +284,9 @@ struct SwitchNode final : Node<T> {
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
                 Ref<Cell<T>> c = b.apply(j);
-                Ref<Cell<Occ<Behavior<T>>>> ev = e.apply(j);
-                if (until) return headCell<T>(new UntilProd<T>(j, std::move(c), std::move(ev)));
-                return headCell<T>(new SwitchProd<T>(j, std::move(c), std::move(ev)));
+                if (until) return headCell<T>(new UntilProd<T>(j, std::move(c), e.apply(j)));
+                // A switch reads its event's tree itself (see fuse.h).
+                return headCell<T>(new SwitchProd<T>(j, std::move(c), readTree(e.node(), j)));
             },
             this->shared_from_this());
     }

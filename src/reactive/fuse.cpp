@@ -1,0 +1,130 @@
+#include "sarn/reactive/detail/fuse.h"
+
+#include "sarn/reactive/detail/lift.h"
+
+namespace sarn::detail {
+
+template <bool Or>
+Val<bool> LogicExpr<Or>::eval(CellBase* const* leaves) const {
+    Val<bool> a = a_->eval(leaves);
+    if (a.known() && a.get() == Or) return Val<bool>(Or);
+    return logicVal<Or>(a, b_->eval(leaves + bAt_));
+}
+template <bool Or>
+ExprPtr<bool> LogicExpr<Or>::foldChildren(CellBase* const* heads) const {
+    ExprPtr<bool> a = fold(a_, heads), b = fold(b_, heads + bAt_);
+    if (a == a_ && b == b_) return nullptr;
+    return std::make_shared<const LogicExpr>(std::move(a), std::move(b), bAt_);
+}
+template class LogicExpr<false>;
+template class LogicExpr<true>;
+
+bool allConstant(CellBase* const* heads, std::uint32_t n) noexcept {
+    for (std::uint32_t k = 0; k < n; ++k)
+        if (!heads[k]->isConst()) return false;
+    return true;
+}
+
+std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves) {
+    std::vector<std::int32_t> same(leaves.size(), -1);
+    for (std::size_t k = 0; k < leaves.size(); ++k)
+        if (leaves[k].shareable)
+            for (std::size_t j = 0; j < k; ++j)
+                if (leaves[j].node == leaves[k].node) {
+                    same[k] = static_cast<std::int32_t>(j);
+                    break;
+                }
+    return same;
+}
+
+FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
+                           const std::vector<std::int32_t>& same, const InputStreams& i) {
+    const std::size_t n = leaves.size();
+    at_.reserve(n);
+    in_.reserve(n);
+    kind_.reserve(n);
+    try {
+        for (std::size_t k = 0; k < n; ++k) {
+            const FusedLeaf& l = leaves[k];
+            if (same[k] >= 0) {
+                const auto j = static_cast<std::size_t>(same[k]);
+                at_.push_back(at_[j]);
+                at_.back()->retain();
+                in_.push_back(nullptr);
+                // An inline leaf is computed once, where it first appears.
+                kind_.push_back(kind_[j] == Step ? Same : kind_[j]);
+            } else if (InlineLeaf* in = l.inlined(l.node.get(), i)) {
+                in_.push_back(in);
+                at_.push_back(in->cell());
+                at_.back()->retain();
+                kind_.push_back(Step);
+            } else {
+                CellBase* h = l.apply(l.node.get(), i).detach();
+                at_.push_back(h);
+                in_.push_back(nullptr);
+                kind_.push_back(h->isConst() ? Fixed : Follow);
+            }
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+FusedCursors::FusedCursors(CellBase* head)
+    : at_{head}, in_{nullptr}, kind_{head->isConst() ? Fixed : Follow} {}
+
+FusedCursors::FusedCursors(FusedCursors&& o) noexcept
+    : at_(std::move(o.at_)), in_(std::move(o.in_)), kind_(std::move(o.kind_)) {
+    o.at_.clear();
+    o.in_.clear();
+    o.kind_.clear();
+}
+
+FusedCursors::~FusedCursors() { release(); }
+
+void FusedCursors::release() noexcept {
+    for (InlineLeaf* in : in_) delete in;
+    for (CellBase* c : at_) c->release();
+    in_.clear();
+    at_.clear();
+}
+
+bool FusedCursors::allConstant() const noexcept {
+    for (Kind k : kind_)
+        if (k != Fixed) return false;
+    return true;
+}
+
+bool FusedCursors::advance() {
+    for (std::size_t k = 0; k < at_.size(); ++k) {
+        switch (kind_[k]) {
+        case Step:
+            if (!in_[k]->step()) return false;
+            break;
+        case Fixed:
+        case Same: break;
+        case Follow: {
+            CellBase*& c = at_[k];
+            CellBase* n = c->reachNext();
+            if (!n) return false;
+            if (n != c) {
+                n->retain();
+                CellBase* old = c;
+                c = n;
+                old->release();
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+void FusedCursors::edges(std::vector<RcObj*>& out) const {
+    for (CellBase* c : at_) out.push_back(c);
+    for (InlineLeaf* in : in_)
+        if (in) in->edges(out);
+}
+
+}  // namespace sarn::detail
