@@ -32,6 +32,10 @@ inline void showsPrec(std::string& out, int, Unit) { out += "()"; }
 template <class T>
 class Event;
 
+namespace detail {
+struct Access;
+}
+
 template <class T>
 class Behavior {
 public:
@@ -51,13 +55,10 @@ public:
 
     // The stream of this behaviour on i.
     Stream<T> operator()(const InputStreams& i) const { return Stream<T>(n_->apply(i)); }
-    detail::Ref<detail::Cell<T>> apply(const InputStreams& i) const { return n_->apply(i); }
 
     // b.untilB(e), b.switchB(e): see the free functions.
     Behavior untilB(const Event<Behavior>& e) const;
     Behavior switchB(const Event<Behavior>& e) const;
-
-    const std::shared_ptr<const Node>& node() const { return n_; }
 
     static Behavior constant(T x) {
         struct Const final : Node {
@@ -72,16 +73,9 @@ public:
     }
 
 private:
+    friend struct detail::Access;
     std::shared_ptr<const Node> n_;
 };
-
-// A behaviour held in a stream's value holds what its node holds: named
-// only where that value is the node's one holder, so that every reference is
-// named once.
-template <class T>
-void valueEdges(std::vector<detail::RcObj*>& out, const Behavior<T>& b) {
-    if (b.node().use_count() == 1) b.node()->edges(out);
-}
 
 template <class T>
 class Event {
@@ -97,13 +91,55 @@ public:
               [f = std::move(f)](const InputStreams& i) { return f(i).head(); })) {}
 
     Stream<Elem> operator()(const InputStreams& i) const { return Stream<Elem>(n_->apply(i)); }
-    detail::Ref<detail::Cell<Elem>> apply(const InputStreams& i) const { return n_->apply(i); }
-
-    const std::shared_ptr<const Node>& node() const { return n_; }
 
 private:
+    friend struct detail::Access;
     std::shared_ptr<const Node> n_;
 };
+
+namespace detail {
+
+// The engine's door to the node inside a behaviour or an event, and to the
+// head cell of its stream: not part of what a scene is written against.
+struct Access {
+    template <class T>
+    static const NodePtr<T>& node(const Behavior<T>& b) {
+        return b.n_;
+    }
+    template <class T>
+    static const NodePtr<Occ<T>>& node(const Event<T>& e) {
+        return e.n_;
+    }
+};
+
+template <class T>
+const NodePtr<T>& nodeOf(const Behavior<T>& b) {
+    return Access::node(b);
+}
+template <class T>
+const NodePtr<Occ<T>>& nodeOf(const Event<T>& e) {
+    return Access::node(e);
+}
+// The head of b's (or e's) stream on i.
+template <class T>
+Ref<Cell<T>> streamOf(const Behavior<T>& b, const InputStreams& i) {
+    return Access::node(b)->apply(i);
+}
+template <class T>
+Ref<Cell<Occ<T>>> streamOf(const Event<T>& e, const InputStreams& i) {
+    return Access::node(e)->apply(i);
+}
+
+}  // namespace detail
+
+// A behaviour held in a stream's value holds what its node holds: named
+// only where that value is the node's one holder, so that every reference is
+// named once.
+template <class T>
+void valueEdges(std::vector<detail::RcObj*>& out, const Behavior<T>& b) {
+    const detail::NodePtr<T>& n = detail::nodeOf(b);
+    if (n.use_count() == 1) n->edges(out);
+}
 
 // A behaviour defined through itself: def receives the behaviour being
 // defined and gives its definition, e.g.
@@ -120,15 +156,15 @@ private:
 // as anything built inside def is used (streams made from it hold it).
 template <class T, class F>
 Behavior<T> fixB(F def) {
-    return Behavior<T>(
-        detail::fixNode<T>([&](detail::NodePtr<T> self) { return def(Behavior<T>(self)).node(); }));
+    return Behavior<T>(detail::fixNode<T>(
+        [&](detail::NodePtr<T> self) { return detail::nodeOf(def(Behavior<T>(self))); }));
 }
 
 // An event defined through itself, as fixB.
 template <class T, class F>
 Event<T> fixE(F def) {
     return Event<T>(detail::fixNode<Occ<T>>(
-        [&](detail::NodePtr<Occ<T>> self) { return def(Event<T>(self)).node(); }));
+        [&](detail::NodePtr<Occ<T>> self) { return detail::nodeOf(def(Event<T>(self))); }));
 }
 
 // Reads the first n elements of an event's stream as plain optional values

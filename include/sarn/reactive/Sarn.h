@@ -159,7 +159,7 @@ template <class T>
 Behavior<T> traceBeh(std::string label, const Behavior<T>& b) {
     auto l = std::make_shared<const std::string>(std::move(label));
     return Behavior<T>(detail::node<T>([l, b](const InputStreams& i) {
-        return detail::headCell<T>(new detail::TraceProd<T>(l, b.apply(i)));
+        return detail::headCell<T>(new detail::TraceProd<T>(l, detail::streamOf(b, i)));
     }));
 }
 
@@ -336,27 +336,23 @@ template <class A, class F>
 Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
     using R = ResultOf<F, A>;
     if constexpr (detail::isSafe<F, A>())
-        return Event<R>(
-            detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e))
-                .node());
+        return detail::asEvent(
+            detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e)));
     else
-        return Event<R>(
-            detail::mapB<Occ<R>>(detail::MapOcc<R, A, detail::Erased<R, F, A>>{std::move(f)},
-                                 detail::asBehavior(e))
-                .node());
+        return detail::asEvent(detail::mapB<Occ<R>>(
+            detail::MapOcc<R, A, detail::Erased<R, F, A>>{std::move(f)}, detail::asBehavior(e)));
 }
 
 // e ->> v: every occurrence carries the same v.
 template <class A, class V>
 Event<V> operator>>(const Event<A>& e, V v) {
-    return Event<V>(
-        detail::mapB<Occ<V>>(detail::CarryOcc<V, A>{Lazy<V>(std::move(v))}, detail::asBehavior(e))
-            .node());
+    return detail::asEvent(
+        detail::mapB<Occ<V>>(detail::CarryOcc<V, A>{Lazy<V>(std::move(v))}, detail::asBehavior(e)));
 }
 
 // while b: an occurrence at every sample where b is true.
 inline Event<Unit> whileB(const Behavior<bool>& b) {
-    return Event<Unit>(detail::mapB<Occ<Unit>>(detail::WhileOcc{}, b).node());
+    return detail::asEvent(detail::mapB<Occ<Unit>>(detail::WhileOcc{}, b));
 }
 
 // unique e: drops an occurrence whose value equals that of an occurrence at
@@ -364,14 +360,14 @@ inline Event<Unit> whileB(const Behavior<bool>& b) {
 template <class A>
 Event<A> unique(const Event<A>& e) {
     return Event<A>(detail::node<Occ<A>>([e](const InputStreams& i) {
-        return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(e.apply(i)));
+        return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(detail::streamOf(e, i)));
     }));
 }
 
 // when b: an occurrence where b becomes true (and at sample 0 if it is true there).
 inline Event<Unit> when(const Behavior<bool>& b) {
     return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
-        return detail::headCell<Occ<Unit>>(new detail::WhenProd(b.apply(i)));
+        return detail::headCell<Occ<Unit>>(new detail::WhenProd(detail::streamOf(b, i)));
     }));
 }
 
@@ -386,7 +382,7 @@ Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
     using R = std::pair<A, B>;
     return Event<R>(detail::node<Occ<R>>([e, xs](const InputStreams& i) {
         return detail::headCell<Occ<R>>(
-            new detail::WithElemProd<A, B, false>(e.apply(i), xs.head()));
+            new detail::WithElemProd<A, B, false>(detail::streamOf(e, i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -398,7 +394,7 @@ template <class A, class B>
 Event<B> withElem_(const Event<A>& e, List<B> xs) {
     return Event<B>(detail::node<Occ<B>>([e, xs](const InputStreams& i) {
         return detail::headCell<Occ<B>>(
-            new detail::WithElemProd<A, B, true>(e.apply(i), xs.head()));
+            new detail::WithElemProd<A, B, true>(detail::streamOf(e, i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -410,7 +406,8 @@ Event<B> withElem_(const Event<A>& e, std::vector<B> xs) {
 template <class A>
 Event<A> operator|(const Event<A>& a, const Event<A>& b) {
     return Event<A>(detail::node<Occ<A>>([a, b](const InputStreams& i) {
-        return detail::headCell<Occ<A>>(new detail::OrEProd<A>(a.apply(i), b.apply(i)));
+        return detail::headCell<Occ<A>>(
+            new detail::OrEProd<A>(detail::streamOf(a, i), detail::streamOf(b, i)));
     }));
 }
 
@@ -431,7 +428,7 @@ Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
     using R = std::pair<A, B>;
     return Event<R>(detail::node<Occ<R>>([e, b](const InputStreams& i) {
         return detail::headCell<Occ<R>>(
-            new detail::SnapshotProd<A, B, false>(e.apply(i), b.apply(i)));
+            new detail::SnapshotProd<A, B, false>(detail::streamOf(e, i), detail::streamOf(b, i)));
     }));
 }
 // e snapshot_ b: each occurrence carries b's value at that sample.
@@ -439,7 +436,7 @@ template <class A, class B>
 Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
     return Event<B>(detail::node<Occ<B>>([e, b](const InputStreams& i) {
         return detail::headCell<Occ<B>>(
-            new detail::SnapshotProd<A, B, true>(e.apply(i), b.apply(i)));
+            new detail::SnapshotProd<A, B, true>(detail::streamOf(e, i), detail::streamOf(b, i)));
     }));
 }
 
@@ -490,7 +487,7 @@ requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, cons
 // b with a one-entry cache of its own.
 template <class T>
 Behavior<T> memoB(const Behavior<T>& b) {
-    return Behavior<T>(std::make_shared<const detail::MemoNode<T>>(b.node()));
+    return Behavior<T>(std::make_shared<const detail::MemoNode<T>>(detail::nodeOf(b)));
 }
 
 // ---- picture vocabulary --------------------------------------------------------------------
@@ -567,7 +564,7 @@ template <class T, class Add, class Scale>
 Behavior<T> genIntegral(T start, Add add, Scale scale, const Behavior<T>& b) {
     return Behavior<T>(detail::node<T>([start, add, scale, b](const InputStreams& i) {
         return detail::headCell<T>(new detail::IntegralProd<T, Add, Scale>(
-            start, add, scale, i.times().head(), b.apply(i)));
+            start, add, scale, i.times().head(), detail::streamOf(b, i)));
     }));
 }
 

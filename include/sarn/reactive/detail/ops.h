@@ -262,7 +262,11 @@ struct ApplyFirst {
 
 template <class A>
 Behavior<Occ<A>> asBehavior(const Event<A>& e) {
-    return Behavior<Occ<A>>(e.node());
+    return Behavior<Occ<A>>(nodeOf(e));
+}
+template <class A>
+Event<A> asEvent(const Behavior<Occ<A>>& b) {
+    return Event<A>(nodeOf(b));
 }
 
 // ---- integration ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@ public:
     ThunkBase* needApplied() {
         if (applied_) return nullptr;
         if (ThunkBase* t = b_.needed()) return t;
-        head_ = b_.get().apply(*in_);
+        head_ = streamOf(b_.get(), *in_);
         front_ = Follower<T>(head_);
         in_.reset();
         b_ = {};
@@ -173,8 +173,8 @@ public:
             const Occ<BT>& o = ce->val.get();
             if (o) {
                 // From here on the output is the carried behaviour's stream.
-                Ref<Cell<T>> h =
-                    o->get().apply(InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
+                Ref<Cell<T>> h = streamOf(
+                    o->get(), InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
                 keep = false;
                 // The behaviour followed so far may be a ring that nothing
                 // else holds now.
@@ -212,8 +212,8 @@ struct SwitchNode final : Node<T> {
         return memo.apply(
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
-                Ref<Cell<T>> c = b.apply(j);
-                Ref<Cell<Occ<Behavior<T>>>> ev = e.apply(j);
+                Ref<Cell<T>> c = streamOf(b, j);
+                Ref<Cell<Occ<Behavior<T>>>> ev = streamOf(e, j);
                 if (until) return headCell<T>(new UntilProd<T>(j, std::move(c), std::move(ev)));
                 return headCell<T>(new SwitchProd<T>(j, std::move(c), std::move(ev)));
             },
