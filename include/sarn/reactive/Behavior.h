@@ -34,7 +34,13 @@ class Event;
 
 namespace detail {
 struct Access;
-}
+// The nodes of a constant and of a stream function, made out of line as
+// fixWith (node.h).
+template <class T>
+NodePtr<T> constNode(T x);
+template <class E>
+NodePtr<E> functionNode(std::function<Stream<E>(const InputStreams&)> f);
+}  // namespace detail
 
 template <class T>
 class Behavior {
@@ -45,7 +51,7 @@ public:
     explicit Behavior(std::shared_ptr<const Node> n) : n_(std::move(n)) {}
     // A behaviour from its stream function.
     explicit Behavior(std::function<Stream<T>(const InputStreams&)> f)
-        : n_(detail::node<T>([f = std::move(f)](const InputStreams& i) { return f(i).head(); })) {}
+        : n_(detail::functionNode<T>(std::move(f))) {}
     // A plain number where a behaviour of numbers is expected is the constant
     // behaviour of that number.
     template <class U>
@@ -60,17 +66,7 @@ public:
     Behavior untilB(const Event<Behavior>& e) const;
     Behavior switchB(const Event<Behavior>& e) const;
 
-    static Behavior constant(T x) {
-        struct Const final : Node {
-            explicit Const(T x) : cell(detail::constCell<T>(Lazy<T>(std::move(x)))) {}
-            detail::Ref<detail::Cell<T>> apply(const InputStreams&) const override { return cell; }
-            void edges(std::vector<detail::RcObj*>& out) const override {
-                out.push_back(cell.get());
-            }
-            detail::Ref<detail::Cell<T>> cell;
-        };
-        return Behavior(std::make_shared<const Const>(std::move(x)));
-    }
+    static Behavior constant(T x) { return Behavior(detail::constNode<T>(std::move(x))); }
 
 private:
     friend struct detail::Access;
@@ -87,8 +83,7 @@ public:
     explicit Event(std::shared_ptr<const Node> n) : n_(std::move(n)) {}
     // An event from its stream function.
     explicit Event(std::function<Stream<Elem>(const InputStreams&)> f)
-        : n_(detail::node<Elem>(
-              [f = std::move(f)](const InputStreams& i) { return f(i).head(); })) {}
+        : n_(detail::functionNode<Elem>(std::move(f))) {}
 
     Stream<Elem> operator()(const InputStreams& i) const { return Stream<Elem>(n_->apply(i)); }
 
@@ -111,6 +106,23 @@ struct Access {
         return e.n_;
     }
 };
+
+template <class T>
+struct ConstNode final : Node<T> {
+    explicit ConstNode(T x) : cell(constCell<T>(Lazy<T>(std::move(x)))) {}
+    Ref<Cell<T>> apply(const InputStreams&) const override { return cell; }
+    void edges(std::vector<RcObj*>& out) const override { out.push_back(cell.get()); }
+    Ref<Cell<T>> cell;
+};
+
+template <class T>
+NodePtr<T> constNode(T x) {
+    return std::make_shared<const ConstNode<T>>(std::move(x));
+}
+template <class E>
+NodePtr<E> functionNode(std::function<Stream<E>(const InputStreams&)> f) {
+    return node<E>([f = std::move(f)](const InputStreams& i) { return f(i).head(); });
+}
 
 template <class T>
 const NodePtr<T>& nodeOf(const Behavior<T>& b) {

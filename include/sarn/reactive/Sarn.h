@@ -64,8 +64,12 @@ namespace detail {
 const Behavior<Time>& timeBehavior();
 }
 
+// The program-wide behaviours and events here (time, the colours, the input
+// events, mouse) name the one value the library keeps for each: a file that
+// uses them neither copies one nor registers its destruction.
+
 // The sample times: the input's time stream itself.
-inline const Behavior<Time> time = detail::timeBehavior();
+inline const Behavior<Time>& time = detail::timeBehavior();
 
 // x at every sample; never ends and never looks at the input.
 template <class T>
@@ -444,7 +448,7 @@ namespace detail {
 const Event<Unit>& sampleEvent();
 }
 // An occurrence at every Tick (a sample without a window event).
-inline const Event<Unit> sample = detail::sampleEvent();
+inline const Event<Unit>& sample = detail::sampleEvent();
 
 // ---- switching -----------------------------------------------------------------------------
 
@@ -452,12 +456,12 @@ inline const Event<Unit> sample = detail::sampleEvent();
 // occurrence, the behaviour it carries, applied to the input from there on.
 template <class T>
 Behavior<T> switchB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
-    return Behavior<T>(std::make_shared<const detail::SwitchNode<T>>(b, e, false));
+    return Behavior<T>(detail::switchNode(b, e, false));
 }
 // b untilB e: b until e's first occurrence, then for good the behaviour it carries.
 template <class T>
 Behavior<T> untilB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
-    return Behavior<T>(std::make_shared<const detail::SwitchNode<T>>(b, e, true));
+    return Behavior<T>(detail::switchNode(b, e, true));
 }
 template <class T>
 Behavior<T> Behavior<T>::untilB(const Event<Behavior<T>>& e) const {
@@ -487,7 +491,7 @@ requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, cons
 // b with a one-entry cache of its own.
 template <class T>
 Behavior<T> memoB(const Behavior<T>& b) {
-    return Behavior<T>(std::make_shared<const detail::MemoNode<T>>(detail::nodeOf(b)));
+    return Behavior<T>(detail::memoNode(detail::nodeOf(b)));
 }
 
 // ---- picture vocabulary --------------------------------------------------------------------
@@ -495,12 +499,12 @@ Behavior<T> memoB(const Behavior<T>& b) {
 namespace detail {
 const Behavior<pavo::Color>& colorBehavior(pavo::Color c);
 }
-inline const Behavior<pavo::Color> red = detail::colorBehavior(pavo::Red);
-inline const Behavior<pavo::Color> blue = detail::colorBehavior(pavo::Blue);
-inline const Behavior<pavo::Color> yellow = detail::colorBehavior(pavo::Yellow);
-inline const Behavior<pavo::Color> green = detail::colorBehavior(pavo::Green);
-inline const Behavior<pavo::Color> white = detail::colorBehavior(pavo::White);
-inline const Behavior<pavo::Color> black = detail::colorBehavior(pavo::Black);
+inline const Behavior<pavo::Color>& red = detail::colorBehavior(pavo::Red);
+inline const Behavior<pavo::Color>& blue = detail::colorBehavior(pavo::Blue);
+inline const Behavior<pavo::Color>& yellow = detail::colorBehavior(pavo::Yellow);
+inline const Behavior<pavo::Color>& green = detail::colorBehavior(pavo::Green);
+inline const Behavior<pavo::Color>& white = detail::colorBehavior(pavo::White);
+inline const Behavior<pavo::Color>& black = detail::colorBehavior(pavo::Black);
 
 // Region.Shape of each sample's shape.
 Behavior<geo::Region> shape(const Behavior<geo::Shape>& s);
@@ -531,15 +535,15 @@ const std::pair<Behavior<float>, Behavior<float>>& mouseBehaviors();
 }  // namespace detail
 
 // A press of the left mouse button.
-inline const Event<Unit> lbp = detail::lbpEvent();
+inline const Event<Unit>& lbp = detail::lbpEvent();
 // A typed character (presses only).
-inline const Event<char32_t> key = detail::keyEvent();
+inline const Event<char32_t>& key = detail::keyEvent();
 // A mouse move, carrying the new position in inches.
-inline const Event<InchPoint> mm = detail::mmEvent();
+inline const Event<InchPoint>& mm = detail::mmEvent();
 // The pointer position in inches: (0, 0) until the first move, then the
 // latest move's position from the sample after it. Both read one shared
 // behaviour.
-inline const std::pair<Behavior<float>, Behavior<float>> mouse = detail::mouseBehaviors();
+inline const std::pair<Behavior<float>, Behavior<float>>& mouse = detail::mouseBehaviors();
 
 // At every typed character, f's result: an occurrence where it gives a value.
 template <class F>

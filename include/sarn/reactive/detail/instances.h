@@ -50,14 +50,19 @@ using FloatPair = std::pair<float, float>;
     EXTERN template class sarn::detail::FailedThunk<T>; \
     EXTERN template class sarn::detail::ElemThunk<T>;
 
-#define SARN_SWITCHED_INSTANCES(EXTERN, T)              \
-    EXTERN template class sarn::detail::Pending<T>;     \
-    EXTERN template class sarn::detail::PendingElem<T>; \
-    EXTERN template class sarn::detail::SwitchProd<T>;  \
-    EXTERN template class sarn::detail::UntilProd<T>;   \
-    EXTERN template struct sarn::detail::SwitchNode<T>; \
-    EXTERN template struct sarn::detail::MemoNode<T>;   \
-    EXTERN template struct sarn::detail::SelfNode<T>;
+// For a switched type only the functions that make the nodes are named: a
+// file never constructs a switch's, a cache's or a self-reference's node
+// itself, so none of their machinery (producers, pending behaviours) is
+// compiled there, and naming a function costs far less than naming a class.
+#define SARN_SWITCHED_INSTANCES(EXTERN, T)                                                        \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(                         \
+        const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool);                   \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::memoNode<T>(sarn::detail::NodePtr<T>); \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::fixWith<T>(                            \
+        sarn::detail::NodePtr<T>(*)(void*, sarn::detail::NodePtr<T>), void*);                     \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);                       \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::functionNode<T>(                       \
+        std::function<sarn::Stream<T>(const sarn::InputStreams&)>);
 
 #ifndef SARN_INSTANTIATING
 #define SARN_EXTERN_ELEMENT(T) SARN_ELEMENT_INSTANCES(extern, T)

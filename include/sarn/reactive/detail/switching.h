@@ -226,4 +226,11 @@ struct SwitchNode final : Node<T> {
     MemoCell<T> memo;
 };
 
+// The node of b switch e (until = false) or b untilB e; made here, not
+// inline, as memoNode.
+template <class T>
+NodePtr<T> switchNode(const Behavior<T>& b, const Event<Behavior<T>>& e, bool until) {
+    return std::make_shared<const SwitchNode<T>>(b, e, until);
+}
+
 }  // namespace sarn::detail
