@@ -1,8 +1,18 @@
 // The engine's templates for the element types that scenes use most, compiled
 // once in the library (src/reactive/instances.cpp) instead of in every file
 // that uses them.
+//
+// What is named here are the functions that make nodes, not classes: a file
+// never constructs a switch's, a cache's, a self-reference's, a constant's
+// or a stream function's node itself, so for these types none of their
+// machinery (the producers behind them, pending behaviours, their tables of
+// virtual functions) is compiled there. Naming a function costs a file far
+// less than naming a class, which instantiates the class and everything its
+// members mention.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "sarn/geometry/Picture.h"
@@ -15,60 +25,52 @@ namespace sarn::detail {
 using FloatPair = std::pair<float, float>;
 }
 
-// X(T) for every value type of a stream element; S(T) for every type that
-// behaviours switch between.
-#define SARN_ELEMENT_TYPES(X)                             \
-    X(float)                                              \
-    X(bool)                                               \
-    X(pavo::Color)                                        \
-    X(geo::Picture)                                       \
-    X(geo::Region)                                        \
-    X(pavo::Graphic)                                      \
-    X(sarn::detail::FloatPair)                            \
-    X(sarn::Action)                                       \
-    X(sarn::Occ<sarn::Unit>)                              \
-    X(sarn::Occ<float>)                                   \
-    X(sarn::Occ<char32_t>)                                \
-    X(sarn::Occ<geo::Picture>)                            \
-    X(sarn::Occ<pavo::Graphic>)                           \
-    X(sarn::Occ<sarn::Behavior<float>>)                   \
-    X(sarn::Occ<sarn::Behavior<pavo::Color>>)             \
-    X(sarn::Occ<sarn::Behavior<geo::Picture>>)            \
-    X(sarn::Occ<sarn::Behavior<sarn::detail::FloatPair>>) \
-    X(sarn::Occ<sarn::Behavior<bool>>)
+// V(T) for every value type that behaviours hold and switch between; E(T)
+// for the elements of events that are defined through themselves or made
+// from stream functions.
+#define SARN_VALUE_TYPES(V) \
+    V(float)                \
+    V(bool)                 \
+    V(int)                  \
+    V(std::int64_t)         \
+    V(pavo::Color)          \
+    V(geo::Picture)         \
+    V(geo::Region)          \
+    V(pavo::Graphic)        \
+    V(sarn::detail::FloatPair)
 
-#define SARN_SWITCHED_TYPES(S) \
-    S(float)                   \
-    S(bool)                    \
-    S(pavo::Color)             \
-    S(geo::Picture)            \
-    S(sarn::detail::FloatPair)
+#define SARN_EVENT_TYPES(E)                               \
+    E(sarn::Occ<sarn::Unit>)                              \
+    E(sarn::Occ<float>)                                   \
+    E(sarn::Occ<int>)                                     \
+    E(sarn::Occ<char32_t>)                                \
+    E(sarn::Occ<geo::Picture>)                            \
+    E(sarn::Occ<sarn::Behavior<float>>)                   \
+    E(sarn::Occ<sarn::Behavior<pavo::Color>>)             \
+    E(sarn::Occ<sarn::Behavior<geo::Picture>>)            \
+    E(sarn::Occ<sarn::Behavior<sarn::detail::FloatPair>>) \
+    E(sarn::Occ<sarn::Behavior<bool>>)
 
-#define SARN_ELEMENT_INSTANCES(EXTERN, T)               \
-    EXTERN template class sarn::detail::Cell<T>;        \
-    EXTERN template class sarn::detail::Thunk<T>;       \
-    EXTERN template class sarn::detail::FailedThunk<T>; \
-    EXTERN template class sarn::detail::ElemThunk<T>;
-
-// For a switched type only the functions that make the nodes are named: a
-// file never constructs a switch's, a cache's or a self-reference's node
-// itself, so none of their machinery (producers, pending behaviours) is
-// compiled there, and naming a function costs far less than naming a class.
-#define SARN_SWITCHED_INSTANCES(EXTERN, T)                                                        \
-    EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(                         \
-        const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool);                   \
+// Any stream element type: caches, self-references and stream functions.
+#define SARN_NODE_INSTANCES(EXTERN, T)                                                            \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::memoNode<T>(sarn::detail::NodePtr<T>); \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::fixWith<T>(                            \
         sarn::detail::NodePtr<T>(*)(void*, sarn::detail::NodePtr<T>), void*);                     \
-    EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);                       \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::functionNode<T>(                       \
         std::function<sarn::Stream<T>(const sarn::InputStreams&)>);
 
+// A value type: also switches and constants.
+#define SARN_VALUE_INSTANCES(EXTERN, T)                                         \
+    SARN_NODE_INSTANCES(EXTERN, T)                                              \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(       \
+        const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool); \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);
+
 #ifndef SARN_INSTANTIATING
-#define SARN_EXTERN_ELEMENT(T) SARN_ELEMENT_INSTANCES(extern, T)
-#define SARN_EXTERN_SWITCHED(T) SARN_SWITCHED_INSTANCES(extern, T)
-SARN_ELEMENT_TYPES(SARN_EXTERN_ELEMENT)
-SARN_SWITCHED_TYPES(SARN_EXTERN_SWITCHED)
-#undef SARN_EXTERN_ELEMENT
-#undef SARN_EXTERN_SWITCHED
+#define SARN_EXTERN_VALUE(T) SARN_VALUE_INSTANCES(extern, T)
+#define SARN_EXTERN_EVENT(T) SARN_NODE_INSTANCES(extern, T)
+SARN_VALUE_TYPES(SARN_EXTERN_VALUE)
+SARN_EVENT_TYPES(SARN_EXTERN_EVENT)
+#undef SARN_EXTERN_VALUE
+#undef SARN_EXTERN_EVENT
 #endif
