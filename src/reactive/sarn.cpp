@@ -145,6 +145,16 @@ const std::pair<Behavior<float>, Behavior<float>>& mouseBehaviors() {
 
 }  // namespace detail
 
+Event<Unit> whileB(const Behavior<bool>& b) {
+    return detail::asEvent(detail::mapB<Occ<Unit>>(detail::WhileOcc{}, b));
+}
+
+Event<Unit> when(const Behavior<bool>& b) {
+    return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
+        return detail::headCell<Occ<Unit>>(new detail::WhenProd(detail::streamOf(b, i)));
+    }));
+}
+
 Event<Unit> keyPress(char32_t c) {
     return detail::actionEvent<Unit>([c](const Action& a) -> Occ<Unit> {
         if (a)

@@ -355,9 +355,7 @@ Event<V> operator>>(const Event<A>& e, V v) {
 }
 
 // while b: an occurrence at every sample where b is true.
-inline Event<Unit> whileB(const Behavior<bool>& b) {
-    return detail::asEvent(detail::mapB<Occ<Unit>>(detail::WhileOcc{}, b));
-}
+Event<Unit> whileB(const Behavior<bool>& b);
 
 // unique e: drops an occurrence whose value equals that of an occurrence at
 // the sample just before.
@@ -369,11 +367,7 @@ Event<A> unique(const Event<A>& e) {
 }
 
 // when b: an occurrence where b becomes true (and at sample 0 if it is true there).
-inline Event<Unit> when(const Behavior<bool>& b) {
-    return Event<Unit>(detail::node<Occ<Unit>>([b](const InputStreams& i) {
-        return detail::headCell<Occ<Unit>>(new detail::WhenProd(detail::streamOf(b, i)));
-    }));
-}
+Event<Unit> when(const Behavior<bool>& b);
 
 // A list whose elements occurrences take one by one: finite (Stream::fromList)
 // or endless (Stream::cycle).
@@ -484,7 +478,7 @@ template <class T, class F>
 requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, const Event<F>& e) {
     // B = a step ((e snapshot B) =>> apply), B the very behaviour returned.
     return fixB<T>([a = std::move(a), e](const Behavior<T>& self) {
-        return switchB(constB(a), snapshot(e, self) >>= detail::ApplyFirst<F, T>{});
+        return switchB(constB(a), detail::applyFirst(snapshot(e, self)));
     });
 }
 

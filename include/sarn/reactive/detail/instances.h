@@ -64,7 +64,8 @@ using FloatPair = std::pair<float, float>;
     SARN_NODE_INSTANCES(EXTERN, T)                                              \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(       \
         const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool); \
-    EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);     \
+    EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);
 
 #ifndef SARN_INSTANTIATING
 #define SARN_EXTERN_VALUE(T) SARN_VALUE_INSTANCES(extern, T)

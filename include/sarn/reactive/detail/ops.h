@@ -12,6 +12,7 @@
 #include "sarn/graphics/Event.h"
 #include "sarn/reactive/Behavior.h"
 #include "sarn/reactive/detail/apply.h"
+#include "sarn/reactive/detail/lift.h"
 
 namespace sarn::detail {
 
@@ -267,6 +268,16 @@ Behavior<Occ<A>> asBehavior(const Event<A>& e) {
 template <class A>
 Event<A> asEvent(const Behavior<Occ<A>>& b) {
     return Event<A>(nodeOf(b));
+}
+
+// e =>> ApplyFirst: ApplyFirst is one type per stepAccum already, so it is
+// applied as it is rather than through the one type per signature that a
+// user's function goes through (which would only add that type's code).
+template <class F, class T>
+Event<Behavior<T>> applyFirst(const Event<std::pair<F, T>>& e) {
+    using P = std::pair<F, T>;
+    return asEvent(
+        mapB<Occ<Behavior<T>>>(MapOcc<Behavior<T>, P, ApplyFirst<F, T>>{{}}, asBehavior(e)));
 }
 
 // ---- integration ---------------------------------------------------------------------------
