@@ -59,13 +59,29 @@ using FloatPair = std::pair<float, float>;
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::functionNode<T>(                       \
         std::function<sarn::Stream<T>(const sarn::InputStreams&)>);
 
+// The events that carry behaviours of a value type, as scenes make them:
+// lbp ->> b, key ->> b, e1 .|. e2, lbp withElem_ bs; and the snapshots of a
+// behaviour at presses.
+#define SARN_CARRY_INSTANCES(EXTERN, T)                                                            \
+    EXTERN template sarn::Event<sarn::Behavior<T>> sarn::operator>>(                               \
+        const sarn::Event<sarn::Unit>&, sarn::Behavior<T>);                                        \
+    EXTERN template sarn::Event<sarn::Behavior<T>> sarn::operator>>(const sarn::Event<char32_t>&,  \
+                                                                    sarn::Behavior<T>);            \
+    EXTERN template sarn::Event<sarn::Behavior<T>> sarn::operator|(                                \
+        const sarn::Event<sarn::Behavior<T>>&, const sarn::Event<sarn::Behavior<T>>&);             \
+    EXTERN template sarn::Event<sarn::Behavior<T>> sarn::withElem_(const sarn::Event<sarn::Unit>&, \
+                                                                   sarn::List<sarn::Behavior<T>>); \
+    EXTERN template sarn::Event<T> sarn::snapshot_(const sarn::Event<sarn::Unit>&,                 \
+                                                   const sarn::Behavior<T>&);
+
 // A value type: also switches and constants.
 #define SARN_VALUE_INSTANCES(EXTERN, T)                                         \
     SARN_NODE_INSTANCES(EXTERN, T)                                              \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(       \
         const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool); \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);     \
-    EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);
+    EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);  \
+    SARN_CARRY_INSTANCES(EXTERN, T)
 
 #ifndef SARN_INSTANTIATING
 #define SARN_EXTERN_VALUE(T) SARN_VALUE_INSTANCES(extern, T)
