@@ -83,11 +83,33 @@ using FloatPair = std::pair<float, float>;
     EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);  \
     SARN_CARRY_INSTANCES(EXTERN, T)
 
+// stepAccum of the system's own negate at presses or crossings (bouncing
+// velocities), and of numbers with functions in their one type per
+// signature.
+#define SARN_ACCUM_INSTANCES(EXTERN, T)                                               \
+    EXTERN template sarn::Behavior<T> sarn::stepAccum<T, std::function<T(T)>>(        \
+        T, const sarn::Event<std::function<T(T)>>&);                                  \
+    EXTERN template sarn::Behavior<T> sarn::stepAccum<T, std::function<T(const T&)>>( \
+        T, const sarn::Event<std::function<T(const T&)>>&);
+#define SARN_NEGATE_INSTANCES(EXTERN)                                                          \
+    EXTERN template sarn::Event<sarn::Negate> sarn::operator>>(const sarn::Event<sarn::Unit>&, \
+                                                               sarn::Negate);                  \
+    EXTERN template sarn::Behavior<float> sarn::stepAccum<float, sarn::Negate>(                \
+        float, const sarn::Event<sarn::Negate>&);
+#define SARN_ACCUM_TYPES(A) \
+    A(float)                \
+    A(int)                  \
+    A(std::int64_t)
+
 #ifndef SARN_INSTANTIATING
 #define SARN_EXTERN_VALUE(T) SARN_VALUE_INSTANCES(extern, T)
 #define SARN_EXTERN_EVENT(T) SARN_NODE_INSTANCES(extern, T)
 SARN_VALUE_TYPES(SARN_EXTERN_VALUE)
 SARN_EVENT_TYPES(SARN_EXTERN_EVENT)
+#define SARN_EXTERN_ACCUM(T) SARN_ACCUM_INSTANCES(extern, T)
+SARN_ACCUM_TYPES(SARN_EXTERN_ACCUM)
+SARN_NEGATE_INSTANCES(extern)
+#undef SARN_EXTERN_ACCUM
 #undef SARN_EXTERN_VALUE
 #undef SARN_EXTERN_EVENT
 #endif
