@@ -340,11 +340,9 @@ template <class A, class F>
 Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
     using R = ResultOf<F, A>;
     if constexpr (detail::isSafe<F, A>())
-        return detail::asEvent(
-            detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e)));
+        return detail::mapOccurrences<R, A>(e, std::move(f));
     else
-        return detail::asEvent(detail::mapB<Occ<R>>(
-            detail::MapOcc<R, A, detail::Erased<R, F, A>>{std::move(f)}, detail::asBehavior(e)));
+        return detail::mapOccurrences<R, A>(e, detail::Erased<R, F, A>(std::move(f)));
 }
 
 // e ->> v: every occurrence carries the same v.

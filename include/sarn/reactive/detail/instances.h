@@ -23,7 +23,10 @@
 
 namespace sarn::detail {
 using FloatPair = std::pair<float, float>;
-}
+// A typed key and a snapshot's value.
+template <class T>
+using KeyAnd = std::pair<char32_t, T>;
+}  // namespace sarn::detail
 
 // V(T) for every value type that behaviours hold and switch between; E(T)
 // for the elements of events that are defined through themselves or made
@@ -74,6 +77,20 @@ using FloatPair = std::pair<float, float>;
     EXTERN template sarn::Event<T> sarn::snapshot_(const sarn::Event<sarn::Unit>&,                 \
                                                    const sarn::Behavior<T>&);
 
+// e =>> f for a user's function from the value A of an occurrence to a
+// behaviour of T, and e snapshot b at typed keys.
+#define SARN_MAP_INSTANCE(EXTERN, T, A)                                          \
+    EXTERN template sarn::Event<sarn::Behavior<T>> sarn::detail::mapOccurrences< \
+        sarn::Behavior<T>, A, std::function<sarn::Behavior<T>(const A&)>>(       \
+        const sarn::Event<A>&, std::function<sarn::Behavior<T>(const A&)>);
+#define SARN_MAP_INSTANCES(EXTERN, T)                                   \
+    SARN_MAP_INSTANCE(EXTERN, T, sarn::Unit)                            \
+    SARN_MAP_INSTANCE(EXTERN, T, char32_t)                              \
+    SARN_MAP_INSTANCE(EXTERN, T, T)                                     \
+    SARN_MAP_INSTANCE(EXTERN, T, sarn::detail::KeyAnd<T>)               \
+    EXTERN template sarn::Event<std::pair<char32_t, T>> sarn::snapshot( \
+        const sarn::Event<char32_t>&, const sarn::Behavior<T>&);
+
 // A value type: also switches and constants.
 #define SARN_VALUE_INSTANCES(EXTERN, T)                                         \
     SARN_NODE_INSTANCES(EXTERN, T)                                              \
@@ -81,7 +98,8 @@ using FloatPair = std::pair<float, float>;
         const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool); \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);     \
     EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);  \
-    SARN_CARRY_INSTANCES(EXTERN, T)
+    SARN_CARRY_INSTANCES(EXTERN, T)                                             \
+    SARN_MAP_INSTANCES(EXTERN, T)
 
 // stepAccum of the system's own negate at presses or crossings (bouncing
 // velocities), and of numbers with functions in their one type per

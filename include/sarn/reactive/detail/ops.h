@@ -270,6 +270,13 @@ Event<A> asEvent(const Behavior<Occ<A>>& b) {
     return Event<A>(nodeOf(b));
 }
 
+// e =>> f. Made here, not inline: for a user's function in its one type per
+// signature, the common signatures are compiled once in the library.
+template <class R, class A, class F>
+Event<R> mapOccurrences(const Event<A>& e, F f) {
+    return asEvent(mapB<Occ<R>>(MapOcc<R, A, F>{std::move(f)}, asBehavior(e)));
+}
+
 // e =>> ApplyFirst: ApplyFirst is one type per stepAccum already, so it is
 // applied as it is rather than through the one type per signature that a
 // user's function goes through (which would only add that type's code).
