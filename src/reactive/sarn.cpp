@@ -11,6 +11,59 @@ void writeTrace(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
+class WhenThunk final : public Thunk<Occ<Unit>> {
+public:
+    WhenThunk(Val<bool> cur, std::optional<Val<bool>> prev)
+        : cur_(std::move(cur)), prev_(std::move(prev)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = cur_.needed()) return t;
+        if (!cur_.get() || !prev_) return nullptr;
+        return prev_->needed();
+    }
+    void run() override {
+        if (cur_.get() && (!prev_ || !prev_->get()))
+            value.emplace(Lazy<Unit>(Unit{}));
+        else
+            value.emplace();
+    }
+    void drop() noexcept override {
+        cur_ = {};
+        prev_.reset();
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        cur_.edges(out);
+        if (prev_) prev_->edges(out);
+    }
+
+private:
+    Val<bool> cur_;
+    std::optional<Val<bool>> prev_;
+};
+
+class WhenProd final : public Producer<Occ<Unit>> {
+public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
+    explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
+    Ref<Cell<Occ<Unit>>> next(bool&) override;
+    void edges(std::vector<RcObj*>& out) const override;
+
+private:
+    Cursor<bool> b_;
+    std::optional<Val<bool>> prev_;
+};
+
+// while at one sample: an occurrence exactly where the value is true.
+struct WhileOcc {
+    struct Outer {
+        Occ<Unit> operator()(bool t) const {
+            return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>();
+        }
+    };
+    Val<Occ<Unit>> operator()(const Val<bool>& x) const { return safeApply<Occ<Unit>>(Outer{}, x); }
+};
+
 Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
     Cell<bool>* c = b_.advance();
     if (!c) return {};

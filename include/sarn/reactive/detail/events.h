@@ -1,6 +1,6 @@
 // The stream makers of the event operators that look at more than one
-// element or more than one stream: unique, when, .|., withElem, snapshot
-// and zipWith'.
+// element or more than one stream: unique, .|., withElem, snapshot and
+// zipWith' (when's, of one type only, is compiled in the library).
 #pragma once
 
 #include <optional>
@@ -94,49 +94,6 @@ public:
 private:
     Cursor<Occ<A>> e_;
     std::optional<Val<Occ<A>>> prev_;
-};
-
-// when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
-class WhenThunk final : public Thunk<Occ<Unit>> {
-public:
-    WhenThunk(Val<bool> cur, std::optional<Val<bool>> prev)
-        : cur_(std::move(cur)), prev_(std::move(prev)) {}
-    ThunkBase* need() override {
-        if (ThunkBase* t = cur_.needed()) return t;
-        if (!cur_.get() || !prev_) return nullptr;
-        return prev_->needed();
-    }
-    void run() override {
-        if (cur_.get() && (!prev_ || !prev_->get()))
-            value.emplace(Lazy<Unit>(Unit{}));
-        else
-            value.emplace();
-    }
-    void drop() noexcept override {
-        cur_ = {};
-        prev_.reset();
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        cur_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
-
-private:
-    Val<bool> cur_;
-    std::optional<Val<bool>> prev_;
-};
-
-class WhenProd final : public Producer<Occ<Unit>> {
-public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    explicit WhenProd(Ref<Cell<bool>> b) : b_(std::move(b)) {}
-    Ref<Cell<Occ<Unit>>> next(bool&) override;
-    void edges(std::vector<RcObj*>& out) const override;
-
-private:
-    Cursor<bool> b_;
-    std::optional<Val<bool>> prev_;
 };
 
 // e1 .|. e2: E1's occurrence, else E2's element.

@@ -215,15 +215,6 @@ struct CarryOcc {
     Val<Occ<V>> operator()(const Val<Occ<A>>& x) const { return safeApply<Occ<V>>(Outer{v}, x); }
 };
 
-struct WhileOcc {
-    struct Outer {
-        Occ<Unit> operator()(bool t) const {
-            return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>();
-        }
-    };
-    Val<Occ<Unit>> operator()(const Val<bool>& x) const { return safeApply<Occ<Unit>>(Outer{}, x); }
-};
-
 // keyEvent f at one sample: f is the user's, so the whole element waits for
 // its reading.
 template <class R, class F>
