@@ -11,6 +11,57 @@ void writeTrace(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
+class WhenThunk final : public PrevElemThunk<Occ<Unit>, bool> {
+public:
+    using PrevElemThunk::PrevElemThunk;
+    ThunkBase* need() override {
+        if (ThunkBase* t = cur_.needed()) return t;
+        if (!cur_.get() || !prev_) return nullptr;
+        return prev_->needed();
+    }
+    void run() override {
+        if (cur_.get() && (!prev_ || !prev_->get()))
+            value.emplace(Lazy<Unit>(Unit{}));
+        else
+            value.emplace();
+    }
+};
+
+class WhenProd final : public Producer<Occ<Unit>> {
+public:
+    // Reaching the next element calls next() without a second dispatch.
+    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
+    explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
+    Ref<Cell<Occ<Unit>>> next(bool&) override;
+    // The next element's value; false at the end of the stream.
+    bool step(Val<Occ<Unit>>& out);
+    void edges(std::vector<RcObj*>& out) const override;
+
+private:
+    TreeReader<bool> b_;
+    std::optional<Val<bool>> prev_;
+};
+
+// when b: its stream, or, for the one tree that reads it, its elements
+// computed in place.
+struct WhenNode final : Node<Occ<Unit>> {
+    explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
+    Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
+    InlineLeaf* inlined(const InputStreams& i) const override;
+    Behavior<bool> b;
+};
+
+// while at one sample: an occurrence exactly where the value is true.
+struct WhileOcc {
+    struct Outer {
+        Occ<Unit> operator()(bool t) const {
+            return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>();
+        }
+    };
+    Val<Occ<Unit>> operator()(const Val<bool>& x) const { return safeApply<Occ<Unit>>(Outer{}, x); }
+};
+
 Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
     Val<Occ<Unit>> v;
     if (!step(v)) return {};
@@ -136,7 +187,7 @@ const Behavior<Time>& timeBehavior() {
 template <class R, class F>
 Event<R> actionEvent(F f) {
     static const Behavior<Action> actions(std::make_shared<const ActionsNode>());
-    return Event<R>(mapB<Occ<R>>(ActionOcc<R, F>{std::move(f)}, actions).node());
+    return asEvent(mapB<Occ<R>>(ActionOcc<R, F>{std::move(f)}, actions));
 }
 
 const Event<Unit>& sampleEvent() {
@@ -192,6 +243,14 @@ const std::pair<Behavior<float>, Behavior<float>>& mouseBehaviors() {
 }
 
 }  // namespace detail
+
+Event<Unit> whileB(const Behavior<bool>& b) {
+    return detail::asEvent(detail::mapB<Occ<Unit>>(detail::WhileOcc{}, b));
+}
+
+Event<Unit> when(const Behavior<bool>& b) {
+    return Event<Unit>(std::make_shared<const detail::WhenNode>(b));
+}
 
 Event<Unit> keyPress(char32_t c) {
     return detail::actionEvent<Unit>([c](const Action& a) -> Occ<Unit> {

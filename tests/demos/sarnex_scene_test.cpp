@@ -164,10 +164,10 @@ TEST(PaddleBall, TurnsAtTheTopAndTheRightBar) {
 
 TEST(PaddleBall, WallsAndPaddleAreProgramWideValues) {
     EXPECT_EQ(&*sarnex::walls, &static_cast<const Behavior<geo::Picture>&>(sarnex::walls));
-    EXPECT_EQ((*sarnex::walls).node(), (*sarnex::walls).node());
-    EXPECT_EQ((*sarnex::paddle).node(), (*sarnex::paddle).node());
+    EXPECT_EQ(sarn::detail::nodeOf(*sarnex::walls), sarn::detail::nodeOf(*sarnex::walls));
+    EXPECT_EQ(sarn::detail::nodeOf(*sarnex::paddle), sarn::detail::nodeOf(*sarnex::paddle));
     // Every ball is new.
-    EXPECT_NE(sarnex::pball(1.0f).node(), sarnex::pball(1.0f).node());
+    EXPECT_NE(sarn::detail::nodeOf(sarnex::pball(1.0f)), sarn::detail::nodeOf(sarnex::pball(1.0f)));
 }
 
 TEST(PaddleBall, BounceTimingsWithRegularTicks) {

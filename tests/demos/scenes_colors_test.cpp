@@ -195,8 +195,9 @@ TEST(ColourDemos, ConstantsAreSharedValues) {
     const Behavior<Color>& a = sarnex::color1;
     const Behavior<Color>& b = sarnex::color1.get();
     EXPECT_EQ(&a, &b);
-    EXPECT_EQ(a.node(), b.node());
-    EXPECT_EQ(sarnex::color4.get().node(), sarnex::color4.get().node());
+    EXPECT_EQ(sarn::detail::nodeOf(a), sarn::detail::nodeOf(b));
+    EXPECT_EQ(sarn::detail::nodeOf(sarnex::color4.get()),
+              sarn::detail::nodeOf(sarnex::color4.get()));
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST(Events, MappingAndConstantValues) {
     // ->> carries one and the same value at every occurrence.
     Behavior<float> v = sarn::time;
     auto s = (e >> v)(ticks(3));
-    EXPECT_EQ(s.at(0)->get().node(), v.node());
-    EXPECT_EQ(s.at(2)->get().node(), v.node());
+    EXPECT_EQ(sarn::detail::nodeOf(s.at(0)->get()), sarn::detail::nodeOf(v));
+    EXPECT_EQ(sarn::detail::nodeOf(s.at(2)->get()), sarn::detail::nodeOf(v));
 }
 
 TEST(Events, AFailingValueFailsOnlyWhenUsed) {

@@ -14,7 +14,12 @@
 #include "sarn/geometry/Region.h"
 #include "sarn/graphics/GRegion.h"
 #include "sarn/graphics/Graphic.h"
-#include "sarn/graphics/Window.h"
+
+namespace pavo {
+// Drawing into a window needs only its name here: the window's own header
+// (its queue, its lock, its clock) is for the files that open or draw into one.
+struct Window;
+}  // namespace pavo
 
 namespace geo {
 

@@ -191,11 +191,9 @@ public:
     InputStreams(Stream<Action> actions, Stream<Time> times)
         : p_(std::make_shared<detail::InputObj>(
               detail::InputObj{detail::nextSerial(), actions.head(), times.head(), {}})) {}
-    // Finite input from two lists.
-    static InputStreams fromLists(std::vector<Action> actions, std::vector<Time> times) {
-        return InputStreams(Stream<Action>::fromList(std::move(actions)),
-                            Stream<Time>::fromList(std::move(times)));
-    }
+    // Finite input from two lists. (Compiled in the library: the list
+    // streams' machinery for these two types is not every file's to compile.)
+    static InputStreams fromLists(std::vector<Action> actions, std::vector<Time> times);
 
     Stream<Action> actions() const { return Stream<Action>(p_->actions); }
     Stream<Time> times() const { return Stream<Time>(p_->times); }

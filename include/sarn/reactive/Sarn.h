@@ -65,8 +65,12 @@ namespace detail {
 const Behavior<Time>& timeBehavior();
 }
 
+// The program-wide behaviours and events here (time, the colours, the input
+// events, mouse) name the one value the library keeps for each: a file that
+// uses them neither copies one nor registers its destruction.
+
 // The sample times: the input's time stream itself.
-inline const Behavior<Time> time = detail::timeBehavior();
+inline const Behavior<Time>& time = detail::timeBehavior();
 
 // x at every sample; never ends and never looks at the input.
 template <class T>
@@ -160,7 +164,7 @@ template <class T>
 Behavior<T> traceBeh(std::string label, const Behavior<T>& b) {
     auto l = std::make_shared<const std::string>(std::move(label));
     return Behavior<T>(detail::node<T>([l, b](const InputStreams& i) {
-        return detail::headCell<T>(new detail::TraceProd<T>(l, b.apply(i)));
+        return detail::headCell<T>(new detail::TraceProd<T>(l, detail::streamOf(b, i)));
     }));
 }
 
@@ -337,42 +341,32 @@ template <class A, class F>
 Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
     using R = ResultOf<F, A>;
     if constexpr (detail::isSafe<F, A>())
-        return Event<R>(
-            detail::mapB<Occ<R>>(detail::MapOcc<R, A, F>{std::move(f)}, detail::asBehavior(e))
-                .node());
+        return detail::mapOccurrences<R, A>(e, std::move(f));
     else
-        return Event<R>(
-            detail::mapB<Occ<R>>(detail::MapOcc<R, A, detail::Erased<R, F, A>>{std::move(f)},
-                                 detail::asBehavior(e))
-                .node());
+        return detail::mapOccurrences<R, A>(e, detail::Erased<R, F, A>(std::move(f)));
 }
 
 // e ->> v: every occurrence carries the same v.
 template <class A, class V>
 Event<V> operator>>(const Event<A>& e, V v) {
-    return Event<V>(
-        detail::mapB<Occ<V>>(detail::CarryOcc<V, A>{Lazy<V>(std::move(v))}, detail::asBehavior(e))
-            .node());
+    return detail::asEvent(
+        detail::mapB<Occ<V>>(detail::CarryOcc<V, A>{Lazy<V>(std::move(v))}, detail::asBehavior(e)));
 }
 
 // while b: an occurrence at every sample where b is true.
-inline Event<Unit> whileB(const Behavior<bool>& b) {
-    return Event<Unit>(detail::mapB<Occ<Unit>>(detail::WhileOcc{}, b).node());
-}
+Event<Unit> whileB(const Behavior<bool>& b);
 
 // unique e: drops an occurrence whose value equals that of an occurrence at
 // the sample just before.
 template <class A>
 Event<A> unique(const Event<A>& e) {
     return Event<A>(detail::node<Occ<A>>([e](const InputStreams& i) {
-        return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(e.apply(i)));
+        return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(detail::streamOf(e, i)));
     }));
 }
 
 // when b: an occurrence where b becomes true (and at sample 0 if it is true there).
-inline Event<Unit> when(const Behavior<bool>& b) {
-    return Event<Unit>(std::make_shared<const detail::WhenNode>(b));
-}
+Event<Unit> when(const Behavior<bool>& b);
 
 // A list whose elements occurrences take one by one: finite (Stream::fromList)
 // or endless (Stream::cycle).
@@ -385,7 +379,7 @@ Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
     using R = std::pair<A, B>;
     return Event<R>(detail::node<Occ<R>>([e, xs](const InputStreams& i) {
         return detail::headCell<Occ<R>>(
-            new detail::WithElemProd<A, B, false>(e.apply(i), xs.head()));
+            new detail::WithElemProd<A, B, false>(detail::streamOf(e, i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -397,7 +391,7 @@ template <class A, class B>
 Event<B> withElem_(const Event<A>& e, List<B> xs) {
     return Event<B>(detail::node<Occ<B>>([e, xs](const InputStreams& i) {
         return detail::headCell<Occ<B>>(
-            new detail::WithElemProd<A, B, true>(e.apply(i), xs.head()));
+            new detail::WithElemProd<A, B, true>(detail::streamOf(e, i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -409,7 +403,8 @@ Event<B> withElem_(const Event<A>& e, std::vector<B> xs) {
 template <class A>
 Event<A> operator|(const Event<A>& a, const Event<A>& b) {
     return Event<A>(detail::node<Occ<A>>([a, b](const InputStreams& i) {
-        return detail::headCell<Occ<A>>(new detail::OrEProd<A>(a.apply(i), b.apply(i)));
+        return detail::headCell<Occ<A>>(
+            new detail::OrEProd<A>(detail::streamOf(a, i), detail::streamOf(b, i)));
     }));
 }
 
@@ -439,7 +434,7 @@ namespace detail {
 const Event<Unit>& sampleEvent();
 }
 // An occurrence at every Tick (a sample without a window event).
-inline const Event<Unit> sample = detail::sampleEvent();
+inline const Event<Unit>& sample = detail::sampleEvent();
 
 // ---- switching -----------------------------------------------------------------------------
 
@@ -447,12 +442,12 @@ inline const Event<Unit> sample = detail::sampleEvent();
 // occurrence, the behaviour it carries, applied to the input from there on.
 template <class T>
 Behavior<T> switchB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
-    return Behavior<T>(std::make_shared<const detail::SwitchNode<T>>(b, e, false));
+    return Behavior<T>(detail::switchNode(b, e, false));
 }
 // b untilB e: b until e's first occurrence, then for good the behaviour it carries.
 template <class T>
 Behavior<T> untilB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
-    return Behavior<T>(std::make_shared<const detail::SwitchNode<T>>(b, e, true));
+    return Behavior<T>(detail::switchNode(b, e, true));
 }
 template <class T>
 Behavior<T> Behavior<T>::untilB(const Event<Behavior<T>>& e) const {
@@ -485,7 +480,7 @@ requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, cons
 // b with a one-entry cache of its own.
 template <class T>
 Behavior<T> memoB(const Behavior<T>& b) {
-    return Behavior<T>(std::make_shared<const detail::MemoNode<T>>(b.node()));
+    return Behavior<T>(detail::memoNode(detail::nodeOf(b)));
 }
 
 // ---- picture vocabulary --------------------------------------------------------------------
@@ -493,12 +488,12 @@ Behavior<T> memoB(const Behavior<T>& b) {
 namespace detail {
 const Behavior<pavo::Color>& colorBehavior(pavo::Color c);
 }
-inline const Behavior<pavo::Color> red = detail::colorBehavior(pavo::Red);
-inline const Behavior<pavo::Color> blue = detail::colorBehavior(pavo::Blue);
-inline const Behavior<pavo::Color> yellow = detail::colorBehavior(pavo::Yellow);
-inline const Behavior<pavo::Color> green = detail::colorBehavior(pavo::Green);
-inline const Behavior<pavo::Color> white = detail::colorBehavior(pavo::White);
-inline const Behavior<pavo::Color> black = detail::colorBehavior(pavo::Black);
+inline const Behavior<pavo::Color>& red = detail::colorBehavior(pavo::Red);
+inline const Behavior<pavo::Color>& blue = detail::colorBehavior(pavo::Blue);
+inline const Behavior<pavo::Color>& yellow = detail::colorBehavior(pavo::Yellow);
+inline const Behavior<pavo::Color>& green = detail::colorBehavior(pavo::Green);
+inline const Behavior<pavo::Color>& white = detail::colorBehavior(pavo::White);
+inline const Behavior<pavo::Color>& black = detail::colorBehavior(pavo::Black);
 
 // Region.Shape of each sample's shape.
 Behavior<geo::Region> shape(const Behavior<geo::Shape>& s);
@@ -529,15 +524,15 @@ const std::pair<Behavior<float>, Behavior<float>>& mouseBehaviors();
 }  // namespace detail
 
 // A press of the left mouse button.
-inline const Event<Unit> lbp = detail::lbpEvent();
+inline const Event<Unit>& lbp = detail::lbpEvent();
 // A typed character (presses only).
-inline const Event<char32_t> key = detail::keyEvent();
+inline const Event<char32_t>& key = detail::keyEvent();
 // A mouse move, carrying the new position in inches.
-inline const Event<InchPoint> mm = detail::mmEvent();
+inline const Event<InchPoint>& mm = detail::mmEvent();
 // The pointer position in inches: (0, 0) until the first move, then the
 // latest move's position from the sample after it. Both read one shared
 // behaviour.
-inline const std::pair<Behavior<float>, Behavior<float>> mouse = detail::mouseBehaviors();
+inline const std::pair<Behavior<float>, Behavior<float>>& mouse = detail::mouseBehaviors();
 
 // At every typed character, f's result: an occurrence where it gives a value.
 template <class F>

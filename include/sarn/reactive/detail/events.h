@@ -1,6 +1,6 @@
 // The stream makers of the event operators that look at more than one
-// element or more than one stream: unique, when, .|., withElem, snapshot
-// and zipWith'.
+// element or more than one stream: unique, .|., withElem, snapshot and
+// zipWith' (when's, of one type only, is compiled in the library).
 #pragma once
 
 #include <optional>
@@ -105,47 +105,6 @@ public:
 private:
     Cursor<Occ<A>> e_;
     std::optional<Val<Occ<A>>> prev_;
-};
-
-// when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
-class WhenThunk final : public PrevElemThunk<Occ<Unit>, bool> {
-public:
-    using PrevElemThunk::PrevElemThunk;
-    ThunkBase* need() override {
-        if (ThunkBase* t = cur_.needed()) return t;
-        if (!cur_.get() || !prev_) return nullptr;
-        return prev_->needed();
-    }
-    void run() override {
-        if (cur_.get() && (!prev_ || !prev_->get()))
-            value.emplace(Lazy<Unit>(Unit{}));
-        else
-            value.emplace();
-    }
-};
-
-class WhenProd final : public Producer<Occ<Unit>> {
-public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
-    Ref<Cell<Occ<Unit>>> next(bool&) override;
-    // The next element's value; false at the end of the stream.
-    bool step(Val<Occ<Unit>>& out);
-    void edges(std::vector<RcObj*>& out) const override;
-
-private:
-    TreeReader<bool> b_;
-    std::optional<Val<bool>> prev_;
-};
-
-// when b: its stream, or, for the one tree that reads it, its elements
-// computed in place.
-struct WhenNode final : Node<Occ<Unit>> {
-    explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
-    Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
-    InlineLeaf* inlined(const InputStreams& i) const override;
-    Behavior<bool> b;
 };
 
 // e1 .|. e2: E1's occurrence, else E2's element.
@@ -319,10 +278,11 @@ struct SnapshotNode final : Node<Occ<std::conditional_t<Second, B, std::pair<A, 
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
     SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
     Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
-        return headCell<Occ<R>>(new SnapshotProd<A, B, Second>(readTree(e.node(), i), b.apply(i)));
+        return headCell<Occ<R>>(
+            new SnapshotProd<A, B, Second>(readTree(nodeOf(e), i), streamOf(b, i)));
     }
     InlineLeaf* inlined(const InputStreams& i) const override {
-        return new SnapshotLeaf<A, B, Second>(readTree(e.node(), i), b.apply(i));
+        return new SnapshotLeaf<A, B, Second>(readTree(nodeOf(e), i), streamOf(b, i));
     }
     Event<A> e;
     Behavior<B> b;

@@ -313,7 +313,7 @@ TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i) {
 }
 template <class T>
 TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i) {
-    return readTree(b.node(), i);
+    return readTree(nodeOf(b), i);
 }
 
 // The behaviour of the safe f lifted over bs (Lifted), or of the operation
@@ -328,7 +328,7 @@ NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
     std::tuple<ExprPtr<A>...> args;
     typename Op::At at{};
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((at[I] = subtree(bs.node(), leaves, shape, std::get<I>(args))), ...);
+        ((at[I] = subtree(nodeOf(bs), leaves, shape, std::get<I>(args))), ...);
     }
     (std::index_sequence_for<A...>{});
     auto root = std::make_shared<const Op>(std::move(f), std::move(args), at);
@@ -341,8 +341,8 @@ NodePtr<bool> fuseLogic(const Behavior<bool>& a, const Behavior<bool>& b) {
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
     ExprPtr<bool> ra, rb;
-    subtree(a.node(), leaves, shape, ra);
-    const std::uint32_t bAt = subtree(b.node(), leaves, shape, rb);
+    subtree(nodeOf(a), leaves, shape, ra);
+    const std::uint32_t bAt = subtree(nodeOf(b), leaves, shape, rb);
     return std::make_shared<const FusedNode<bool>>(
         std::make_shared<const LogicExpr<Or>>(std::move(ra), std::move(rb), bAt), std::move(leaves),
         shape);

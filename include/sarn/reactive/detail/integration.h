@@ -116,14 +116,14 @@ struct IntegralNode final : Node<T> {
         : start(std::move(start)), add(std::move(add)), scale(std::move(scale)), b(std::move(b)) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return headCell<T>(
-            new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), b.apply(i)));
+            new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), streamOf(b, i)));
     }
     InlineLeaf* inlined(const InputStreams& i) const override {
-        return new IntegralLeaf<T, Add, Scale>(start, add, scale, i.times().head(), b.apply(i));
+        return new IntegralLeaf<T, Add, Scale>(start, add, scale, i.times().head(), streamOf(b, i));
     }
     // Safe steps over a shareable integrand: two integrals of it are one.
     bool shareable() const override {
-        return EulerStep<T, Add, Scale>::safe && b.node()->shareable();
+        return EulerStep<T, Add, Scale>::safe && nodeOf(b)->shareable();
     }
     T start;
     Add add;

@@ -81,8 +81,8 @@ template <class R, class F, class... A>
 struct LiftNode final : Node<R> {
     LiftNode(F f, const Behavior<A>&... bs) : f(std::move(f)), bs(bs...) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
-        return std::apply([&](const Behavior<A>&... b) { return liftStreams<R>(f, b.apply(i)...); },
-                          bs);
+        return std::apply(
+            [&](const Behavior<A>&... b) { return liftStreams<R>(f, streamOf(b, i)...); }, bs);
     }
     F f;
     std::tuple<Behavior<A>...> bs;
@@ -118,7 +118,7 @@ Behavior<R> mapB(F f, const Behavior<A>&... bs) {
         return Behavior<R>(fuseOp<R, false>(std::move(f), bs...));
     else
         return Behavior<R>(node<R>([f = std::move(f), bs...](const InputStreams& i) {
-            return mapStreams<R>(f, bs.apply(i)...);
+            return mapStreams<R>(f, streamOf(bs, i)...);
         }));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "sarn/reactive/Input.h"
@@ -160,17 +161,37 @@ struct SelfNode final : Node<E> {
     std::weak_ptr<const Node<E>> target;
 };
 
+// The nodes of a cache and of a definition through itself are made by these
+// functions (not inline, and compiled once in the library for the common
+// element types): a file that only uses them for those types compiles none
+// of the nodes' machinery.
+
+// b with a one-entry cache of its own.
+template <class E>
+NodePtr<E> memoNode(NodePtr<E> b) {
+    return std::make_shared<const MemoNode<E>>(std::move(b));
+}
+
+// The fixed point of the definition def(ctx, self), as fixNode.
+template <class E>
+NodePtr<E> fixWith(NodePtr<E> (*def)(void* ctx, NodePtr<E> self), void* ctx) {
+    auto self = std::make_shared<SelfNode<E>>();
+    NodePtr<E> body = def(ctx, NodePtr<E>(self));
+    NodePtr<E> n = body->memoised() ? body : memoNode<E>(body);
+    self->target = n;
+    return n;
+}
+
 // The fixed point of def: def receives a reference to the result and gives
 // the definition. The result has a one-entry cache, so that applied inside
 // itself to the object it is being applied to, it gives the stream being
 // built, and element k+1 can follow from element k.
 template <class E, class Def>
 NodePtr<E> fixNode(Def&& def) {
-    auto self = std::make_shared<SelfNode<E>>();
-    NodePtr<E> body = def(NodePtr<E>(self));
-    NodePtr<E> n = body->memoised() ? body : std::make_shared<const MemoNode<E>>(body);
-    self->target = n;
-    return n;
+    using D = std::remove_reference_t<Def>;
+    return fixWith<E>(
+        [](void* d, NodePtr<E> self) { return (*static_cast<D*>(d))(std::move(self)); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(def))));
 }
 
 }  // namespace sarn::detail

@@ -12,6 +12,7 @@
 #include "sarn/graphics/Event.h"
 #include "sarn/reactive/Behavior.h"
 #include "sarn/reactive/detail/apply.h"
+#include "sarn/reactive/detail/lift.h"
 
 namespace sarn::detail {
 
@@ -222,15 +223,6 @@ struct CarryOcc {
     Val<Occ<V>> operator()(const Val<Occ<A>>& x) const { return safeApply<Occ<V>>(Outer{v}, x); }
 };
 
-struct WhileOcc {
-    struct Outer {
-        Occ<Unit> operator()(bool t) const {
-            return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>();
-        }
-    };
-    Val<Occ<Unit>> operator()(const Val<bool>& x) const { return safeApply<Occ<Unit>>(Outer{}, x); }
-};
-
 // keyEvent f at one sample: f is the user's, so the whole element waits for
 // its reading.
 template <class R, class F>
@@ -298,7 +290,18 @@ struct AccumOcc {
 
 template <class A>
 Behavior<Occ<A>> asBehavior(const Event<A>& e) {
-    return Behavior<Occ<A>>(e.node());
+    return Behavior<Occ<A>>(nodeOf(e));
+}
+template <class A>
+Event<A> asEvent(const Behavior<Occ<A>>& b) {
+    return Event<A>(nodeOf(b));
+}
+
+// e =>> f. Made here, not inline: for a user's function in its one type per
+// signature, the common signatures are compiled once in the library.
+template <class R, class A, class F>
+Event<R> mapOccurrences(const Event<A>& e, F f) {
+    return asEvent(mapB<Occ<R>>(MapOcc<R, A, F>{std::move(f)}, asBehavior(e)));
 }
 
 // ---- integration ---------------------------------------------------------------------------

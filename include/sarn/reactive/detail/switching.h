@@ -22,7 +22,7 @@ public:
     ThunkBase* needApplied() {
         if (applied_) return nullptr;
         if (ThunkBase* t = b_.needed()) return t;
-        head_ = b_.get().apply(*in_);
+        head_ = streamOf(b_.get(), *in_);
         front_ = Follower<T>(head_);
         in_.reset();
         b_ = {};
@@ -174,8 +174,8 @@ public:
             const Occ<BT>& o = ce->val.get();
             if (o) {
                 // From here on the output is the carried behaviour's stream.
-                Ref<Cell<T>> h =
-                    o->get().apply(InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
+                Ref<Cell<T>> h = streamOf(
+                    o->get(), InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
                 keep = false;
                 // The behaviour followed so far may be a ring that nothing
                 // else holds now.
@@ -213,14 +213,14 @@ class StepProd final : public Producer<T> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    StepProd(const InputStreams& i, Val<T> a, Ref<Cell<Occ<T>>> e)
+    StepProd(const InputStreams& i, Val<T> a, TreeReader<Occ<T>> e)
         : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), cur_(std::move(a)) {}
 
     Ref<Cell<T>> next(bool&) override {
         if (k_ > 0) {
-            Cell<Occ<T>>* ce = e_.advance();
-            if (!ce) failEnd(Op::Switch);
-            const Occ<T>& o = ce->val.get();
+            Val<Occ<T>> ev;
+            if (!e_.next(ev)) failEnd(Op::Switch);
+            const Occ<T>& o = ev.get();
             if (o) {
                 // The value shown so far, while it holds engine objects
                 // (pending, a step of its own snapshot), may hold a ring that
@@ -245,7 +245,7 @@ public:
 private:
     Cursor<Action> u_;
     Cursor<Time> t_;
-    Cursor<Occ<T>> e_;
+    TreeReader<Occ<T>> e_;
     Val<T> cur_;
     std::int64_t k_ = 0;
 };
@@ -258,7 +258,8 @@ struct StepNode final : Node<T> {
         return memo.apply(
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
-                return headCell<T>(new StepProd<T>(j, Val<T>(a), e(j).head()));
+                // A step reads its event's tree itself, as a switch.
+                return headCell<T>(new StepProd<T>(j, Val<T>(a), readTree(nodeOf(e), j)));
             },
             this->shared_from_this());
     }
@@ -283,10 +284,10 @@ struct SwitchNode final : Node<T> {
         return memo.apply(
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
-                Ref<Cell<T>> c = b.apply(j);
-                if (until) return headCell<T>(new UntilProd<T>(j, std::move(c), e.apply(j)));
+                Ref<Cell<T>> c = streamOf(b, j);
+                if (until) return headCell<T>(new UntilProd<T>(j, std::move(c), streamOf(e, j)));
                 // A switch reads its event's tree itself (see fuse.h).
-                return headCell<T>(new SwitchProd<T>(j, std::move(c), readTree(e.node(), j)));
+                return headCell<T>(new SwitchProd<T>(j, std::move(c), readTree(nodeOf(e), j)));
             },
             this->shared_from_this());
     }
@@ -296,5 +297,12 @@ struct SwitchNode final : Node<T> {
     bool until;
     MemoCell<T> memo;
 };
+
+// The node of b switch e (until = false) or b untilB e; made here, not
+// inline, as memoNode.
+template <class T>
+NodePtr<T> switchNode(const Behavior<T>& b, const Event<Behavior<T>>& e, bool until) {
+    return std::make_shared<const SwitchNode<T>>(b, e, until);
+}
 
 }  // namespace sarn::detail
