@@ -470,10 +470,8 @@ template <class T, class F>
 requires std::is_invocable_v<const F&, const T&> Behavior<T> stepAccum(T a, const Event<F>& e) {
     // B = a step ((e snapshot B) =>> apply), B the very behaviour returned.
     return fixB<T>([a = std::move(a), e](const Behavior<T>& self) {
-        const Event<std::pair<F, T>> s = snapshot(e, self);
-        return step(a, Event<T>(detail::node<Occ<T>>([s](const InputStreams& i) {
-                        return detail::mapStreams<Occ<T>>(detail::AccumOcc<F, T>{}, s(i).head());
-                    })));
+        return step(a, detail::asEvent(detail::mapB<Occ<T>>(
+                           detail::AccumOcc<F, T>{}, detail::asBehavior(snapshot(e, self)))));
     });
 }
 

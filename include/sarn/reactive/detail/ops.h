@@ -276,6 +276,9 @@ private:
 // snapshot has one, carrying f x pending.
 template <class F, class T>
 struct AccumOcc {
+    // It makes the call pending and never calls f, so it may be part of a
+    // tree; never shared, since each reading of it is a call of f of its own.
+    static constexpr bool fusable = true, shareable = false;
     struct Outer {
         Occ<T> operator()(const Occ<std::pair<F, T>>& o) const {
             if (!o) return Occ<T>();
