@@ -1,6 +1,7 @@
 // The engine's templates for the element types that scenes use most, compiled
-// once in the library (src/reactive/instances.cpp) instead of in every file
-// that uses them.
+// once in the library (src/reactive/detail/instances_*.cpp, a few files per
+// type, so that a program links the code of the types it uses only) instead
+// of in every file that uses them.
 //
 // What is named here are the functions that make nodes, not classes: a file
 // never constructs a switch's, a cache's, a self-reference's, a constant's
@@ -92,13 +93,15 @@ using KeyAnd = std::pair<char32_t, T>;
         const sarn::Event<char32_t>&, const sarn::Behavior<T>&);
 
 // A value type: also switches and constants.
-#define SARN_VALUE_INSTANCES(EXTERN, T)                                         \
+#define SARN_VALUE_NODE_INSTANCES(EXTERN, T)                                    \
     SARN_NODE_INSTANCES(EXTERN, T)                                              \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(       \
         const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool); \
     EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);     \
-    EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);  \
-    SARN_CARRY_INSTANCES(EXTERN, T)                                             \
+    EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);
+#define SARN_VALUE_INSTANCES(EXTERN, T)  \
+    SARN_VALUE_NODE_INSTANCES(EXTERN, T) \
+    SARN_CARRY_INSTANCES(EXTERN, T)      \
     SARN_MAP_INSTANCES(EXTERN, T)
 
 // stepAccum of the system's own negate at presses or crossings (bouncing

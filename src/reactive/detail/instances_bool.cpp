@@ -1,0 +1,6 @@
+// The engine's node-making functions for bool, compiled here once (see
+// sarn/reactive/detail/instances.h).
+#define SARN_INSTANTIATING
+#include "sarn/reactive/Sarn.h"
+
+SARN_VALUE_NODE_INSTANCES(, bool)
