@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "reactive/detail/engine_scope.h"
+#include "sarn/graphics/detail/pool.h"
 
 namespace sarn::detail {
 
@@ -11,20 +12,6 @@ namespace {
 // Objects whose last reference went while another object was being deleted.
 thread_local RcObj* deadHead = nullptr;
 thread_local bool tearingDown = false;
-
-// Free lists by size in steps of 16 bytes, up to 512 bytes.
-constexpr std::size_t kStep = 16, kClasses = 32;
-struct FreeBlock {
-    FreeBlock* next;
-};
-thread_local FreeBlock* freeLists[kClasses] = {};
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer every object gets its own allocation, so that a use
-// after free is caught.
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
 
 // The objects registered as places a ring may pass through, and the sources
 // that know one each. The list is never freed: it lives as long as the
@@ -75,37 +62,11 @@ enum Colour : std::uint8_t { Black = 0, Gray = 1 };
 
 }  // namespace
 
-void* RcObj::operator new(std::size_t size) {
-    const std::size_t c = (size + kStep - 1) / kStep;
-    if (!kPooled || c >= kClasses) return ::operator new(size);
-    FreeBlock*& head = freeLists[c];
-    if (FreeBlock* b = head) {
-        head = b->next;
-        return b;
-    }
-    // Carve a slab of blocks of this size; slabs are kept for the program's
-    // life and their blocks reused.
-    constexpr std::size_t kPerSlab = 256;
-    const std::size_t bytes = c * kStep;
-    char* slab = static_cast<char*>(::operator new(bytes* kPerSlab));
-    for (std::size_t i = 1; i < kPerSlab; ++i) {
-        FreeBlock* b = reinterpret_cast<FreeBlock*>(slab + i * bytes);
-        b->next = head;
-        head = b;
-    }
-    return slab;
-}
+// From the graphics layer's per-size free lists (each object its own
+// allocation under AddressSanitizer, so that a use after free is caught).
+void* RcObj::operator new(std::size_t size) { return pavo::detail::poolAllocate(size); }
 
-void RcObj::operator delete(void* p, std::size_t size) noexcept {
-    const std::size_t c = (size + kStep - 1) / kStep;
-    if (!kPooled || c >= kClasses) {
-        ::operator delete(p);
-        return;
-    }
-    FreeBlock* b = static_cast<FreeBlock*>(p);
-    b->next = freeLists[c];
-    freeLists[c] = b;
-}
+void RcObj::operator delete(void* p, std::size_t size) noexcept { pavo::detail::poolFree(p, size); }
 
 RcObj::~RcObj() {
     --live_;

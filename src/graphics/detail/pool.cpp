@@ -6,10 +6,10 @@ namespace pavo::detail {
 
 namespace {
 
-// Classes of 16 bytes up to 256; larger blocks come from the heap. A block
+// Classes of 16 bytes up to 512; larger blocks come from the heap. A block
 // freed by another thread joins that thread's list: blocks are only ever
 // reused, never returned, so that is as good as any.
-constexpr std::size_t kStep = 16, kClasses = 17;
+constexpr std::size_t kStep = 16, kClasses = 33;
 struct FreeBlock {
     FreeBlock* next;
 };

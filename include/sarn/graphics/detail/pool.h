@@ -1,6 +1,7 @@
-// Small blocks from per-size free lists, for the shared nodes that a running
-// scene makes and frees at every sample (regions and pictures): the general
-// heap's bookkeeping costs more than the node itself.
+// Small blocks from per-size free lists, for the nodes that a running scene
+// makes and frees at every sample (regions, pictures and the reactive
+// engine's objects): the general heap's bookkeeping costs more than the node
+// itself.
 #pragma once
 
 #include <cstddef>
