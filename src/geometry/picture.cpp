@@ -43,7 +43,9 @@ Picture Picture::Region(pavo::Color c, geo::Region r) {
 }
 
 Picture Picture::Over(Picture upper, Picture lower) {
-    return Picture(pavo::detail::makePooled<Node>(Kind::Over, pavo::Black, geo::Region::Empty(),
+    // An Over has no region of its own: a null handle, which costs nothing to
+    // make and let go (region() refuses an Over before reading it).
+    return Picture(pavo::detail::makePooled<Node>(Kind::Over, pavo::Black, geo::Region(),
                                                   std::move(upper), std::move(lower)));
 }
 

@@ -13,6 +13,7 @@ namespace geo {
 // The node behind a handle; one allocation per region.
 struct Region::Node {
     explicit Node(Region::Kind k) : kind(k) {}
+    Node(Region::Kind k, FloatPair p, Region r) : kind(k), pair(p), a(std::move(r)) {}
     Node(Node&&) = default;
     ~Node();
     Region::Kind kind;
@@ -43,10 +44,8 @@ Region Region::Shape(geo::Shape s) {
 }
 
 Region Region::Translate(FloatPair offset, Region r) {
-    Node n(Kind::Translate);
-    n.pair = offset;
-    n.a = std::move(r);
-    return Region(make(std::move(n)));
+    // Made in place: a scene moves its shapes at every sample.
+    return Region(pavo::detail::makePooled<Node>(Kind::Translate, offset, std::move(r)));
 }
 
 Region Region::Scale(FloatPair factors, Region r) {

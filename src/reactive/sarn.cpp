@@ -287,26 +287,26 @@ struct Rectangle {
 };
 struct Translate {
     static constexpr bool safe = true;
-    geo::Region operator()(float x, float y, const geo::Region& g) const {
-        return geo::Region::Translate({x, y}, g);
+    geo::Region operator()(float x, float y, geo::Region g) const {
+        return geo::Region::Translate({x, y}, std::move(g));
     }
 };
 struct Move {
     static constexpr bool safe = true;
-    geo::Region operator()(const std::pair<float, float>& o, const geo::Region& g) const {
-        return geo::Region::Translate(o, g);
+    geo::Region operator()(const std::pair<float, float>& o, geo::Region g) const {
+        return geo::Region::Translate(o, std::move(g));
     }
 };
 struct Paint {
     static constexpr bool safe = true;
-    geo::Picture operator()(pavo::Color k, const geo::Region& g) const {
-        return geo::Picture::Region(k, g);
+    geo::Picture operator()(pavo::Color k, geo::Region g) const {
+        return geo::Picture::Region(k, std::move(g));
     }
 };
 struct Over {
     static constexpr bool safe = true;
-    geo::Picture operator()(const geo::Picture& a, const geo::Picture& b) const {
-        return geo::Picture::Over(a, b);
+    geo::Picture operator()(geo::Picture a, geo::Picture b) const {
+        return geo::Picture::Over(std::move(a), std::move(b));
     }
 };
 }  // namespace

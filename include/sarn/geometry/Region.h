@@ -64,7 +64,8 @@ public:
     struct Node;  // defined with the constructors
 
 private:
-    Region() = default;  // a null handle, only inside nodes
+    friend class Picture;  // an Over's node holds a null region
+    Region() = default;    // a null handle, only inside nodes
     explicit Region(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
     static Region combine(Kind k, Region r1, Region r2);
     const Node& node() const;

@@ -178,6 +178,30 @@ Val<R> applyVal(const F& f, const Val<A>&... a) {
         return userApply<R>(f, a...);
 }
 
+// The same for arguments that go once f has them: known ones are moved into
+// f, so that a handle (a picture's, a region's) is not copied and let go
+// again at every sample.
+template <class R, class F, std::size_t... I, class... A>
+Val<R> applyValFromAt(const F& f, std::index_sequence<I...> s, Val<A>&&... a) {
+    constexpr std::size_t N = sizeof...(A);
+    if constexpr (isSafe<F, A...>() && (!lazyParam<F, I, N>() && ...)) {
+        if ((a.known() && ...)) {
+            try {
+                return Val<R>(R(f(std::move(a).take()...)));
+            } catch (const pavo::Failure&) {
+                return Val<R>::failed(std::current_exception());
+            }
+        }
+        return safeApplyAt<R>(f, s, a...);
+    } else {
+        return applyVal<R>(f, a...);
+    }
+}
+template <class R, class F, class... A>
+Val<R> applyValFrom(const F& f, Val<A>&&... a) {
+    return applyValFromAt<R>(f, std::index_sequence_for<A...>{}, std::move(a)...);
+}
+
 // Computes v now if it is a safe computation whose inputs are known.
 template <class T>
 void settle(Val<T>& v) {

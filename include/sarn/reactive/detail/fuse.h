@@ -106,7 +106,7 @@ private:
     template <std::size_t... I>
     Val<R> evalAt(CellBase* const* leaves, std::index_sequence<I...>) const {
         if constexpr (Lifted)
-            return applyVal<R>(f_, std::get<I>(args_)->eval(leaves + at_[I])...);
+            return applyValFrom<R>(f_, std::get<I>(args_)->eval(leaves + at_[I])...);
         else
             return f_(std::get<I>(args_)->eval(leaves + at_[I])...);
     }

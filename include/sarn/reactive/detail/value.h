@@ -146,6 +146,13 @@ public:
         return t_->get();
     }
 
+    // The known value, moved out of a value that is about to go (a copy of
+    // the thunk's, which others may share).
+    T take() && {
+        if (v_) return std::move(*v_);
+        return t_->get();
+    }
+
     // For need(): the input's thunk while it is pending, null when it is
     // known; raises when it failed.
     ThunkBase* needed() const {
