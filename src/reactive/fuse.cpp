@@ -69,16 +69,40 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
         release();
         throw;
     }
+    // The first appearance of a followed stream: a later one mirrors it.
+    std::vector<std::uint32_t> first(n);
+    for (std::size_t k = 0; k < n; ++k)
+        first[k] =
+            static_cast<std::uint32_t>(same[k] >= 0 ? same[k] : static_cast<std::int32_t>(k));
+    moves_.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto kk = static_cast<std::uint32_t>(k);
+        switch (kind_[k]) {
+        case Step: moves_.push_back(Move{kk, MoveStep, kk}); break;
+        case Follow:
+            moves_.push_back(first[k] != kk ? Move{kk, MoveMirror, first[k]}
+                                            : Move{kk, MoveFollow, kk});
+            break;
+        case Fixed:
+        case Same: break;
+        }
+    }
 }
 
 FusedCursors::FusedCursors(CellBase* head)
-    : at_{head}, in_{nullptr}, kind_{head->isConst() ? Fixed : Follow} {}
+    : at_{head}, in_{nullptr}, kind_{head->isConst() ? Fixed : Follow} {
+    if (kind_[0] == Follow) moves_.push_back(Move{0, MoveFollow, 0});
+}
 
 FusedCursors::FusedCursors(FusedCursors&& o) noexcept
-    : at_(std::move(o.at_)), in_(std::move(o.in_)), kind_(std::move(o.kind_)) {
+    : at_(std::move(o.at_)),
+      in_(std::move(o.in_)),
+      kind_(std::move(o.kind_)),
+      moves_(std::move(o.moves_)) {
     o.at_.clear();
     o.in_.clear();
     o.kind_.clear();
+    o.moves_.clear();
 }
 
 FusedCursors::~FusedCursors() { release(); }
@@ -88,6 +112,7 @@ void FusedCursors::release() noexcept {
     for (CellBase* c : at_) c->release();
     in_.clear();
     at_.clear();
+    moves_.clear();
 }
 
 bool FusedCursors::allConstant() const noexcept {
@@ -97,17 +122,27 @@ bool FusedCursors::allConstant() const noexcept {
 }
 
 bool FusedCursors::advance() {
-    for (std::size_t k = 0; k < at_.size(); ++k) {
-        switch (kind_[k]) {
-        case Step:
-            if (!in_[k]->step()) return false;
+    CellBase** at = at_.data();
+    for (const Move& m : moves_) {
+        switch (m.kind) {
+        case MoveStep:
+            if (!in_[m.k]->step()) return false;
             break;
-        case Fixed:
-        case Same: break;
-        case Follow: {
-            CellBase*& c = at_[k];
+        case MoveFollow: {
+            CellBase*& c = at[m.k];
             CellBase* n = c->reachNext();
             if (!n) return false;
+            if (n != c) {
+                n->retain();
+                CellBase* old = c;
+                c = n;
+                old->release();
+            }
+            break;
+        }
+        case MoveMirror: {
+            CellBase*& c = at[m.k];
+            CellBase* n = at[m.from];
             if (n != c) {
                 n->retain();
                 CellBase* old = c;

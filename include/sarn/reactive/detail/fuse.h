@@ -191,6 +191,18 @@ private:
     std::vector<CellBase*> at_;    // one reference each
     std::vector<InlineLeaf*> in_;  // owned, where Step
     std::vector<Kind> kind_;
+    // What reaching the next sample does, leaf by leaf in order, for the
+    // leaves that move (constant ones and an inline leaf's later
+    // appearances have nothing to do). Mirror: a later appearance of a
+    // followed stream takes the cell its first appearance just reached,
+    // which is the cell it would reach itself.
+    enum MoveKind : std::uint8_t { MoveFollow, MoveStep, MoveMirror };
+    struct Move {
+        std::uint32_t k;
+        MoveKind kind;
+        std::uint32_t from;  // Mirror: the first appearance
+    };
+    std::vector<Move> moves_;
 };
 
 template <class R>
