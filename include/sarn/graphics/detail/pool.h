@@ -6,12 +6,50 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 
 namespace pavo::detail {
 
-// A block of at least `bytes`; freed with the same size, by any thread.
-void* poolAllocate(std::size_t bytes);
-void poolFree(void* p, std::size_t bytes) noexcept;
+// Classes of kPoolStep bytes up to 512; larger blocks come from the heap. A
+// block freed by another thread joins that thread's list: blocks are only
+// ever reused, never returned, so that is as good as any. Under
+// AddressSanitizer every block is its own allocation, so that a use after
+// free is caught.
+inline constexpr std::size_t kPoolStep = 16, kPoolClasses = 33;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+struct PoolBlock {
+    PoolBlock* next;
+};
+extern thread_local constinit PoolBlock* poolLists[kPoolClasses];
+// The first block of a fresh slab of class c, the others joining its list.
+void* poolRefill(std::size_t c);
+
+// A block of at least `bytes`; freed with the same size, by any thread. The
+// common case is inline: a scene takes and gives back about fifteen blocks
+// per sample.
+inline void* poolAllocate(std::size_t bytes) {
+    const std::size_t c = (bytes + kPoolStep - 1) / kPoolStep;
+    if (!kPooled || c >= kPoolClasses) return ::operator new(bytes);
+    if (PoolBlock* b = poolLists[c]) {
+        poolLists[c] = b->next;
+        return b;
+    }
+    return poolRefill(c);
+}
+inline void poolFree(void* p, std::size_t bytes) noexcept {
+    const std::size_t c = (bytes + kPoolStep - 1) / kPoolStep;
+    if (!kPooled || c >= kPoolClasses) {
+        ::operator delete(p);
+        return;
+    }
+    PoolBlock* b = static_cast<PoolBlock*>(p);
+    b->next = poolLists[c];
+    poolLists[c] = b;
+}
 
 // For std::allocate_shared: one node and its counts in one pooled block.
 template <class T>
