@@ -121,6 +121,17 @@ bool FusedCursors::allConstant() const noexcept {
     return true;
 }
 
+namespace {
+// A cursor's cell becomes n (the same cell when the stream is constant).
+inline void moveTo(CellBase*& c, CellBase* n) noexcept {
+    if (n == c) return;
+    n->retain();
+    CellBase* old = c;
+    c = n;
+    old->release();
+}
+}  // namespace
+
 bool FusedCursors::advance() {
     CellBase** at = at_.data();
     for (const Move& m : moves_) {
@@ -129,28 +140,12 @@ bool FusedCursors::advance() {
             if (!in_[m.k]->step()) return false;
             break;
         case MoveFollow: {
-            CellBase*& c = at[m.k];
-            CellBase* n = c->reachNext();
+            CellBase* n = at[m.k]->reachNext();
             if (!n) return false;
-            if (n != c) {
-                n->retain();
-                CellBase* old = c;
-                c = n;
-                old->release();
-            }
+            moveTo(at[m.k], n);
             break;
         }
-        case MoveMirror: {
-            CellBase*& c = at[m.k];
-            CellBase* n = at[m.from];
-            if (n != c) {
-                n->retain();
-                CellBase* old = c;
-                c = n;
-                old->release();
-            }
-            break;
-        }
+        case MoveMirror: moveTo(at[m.k], at[m.from]); break;
         }
     }
     return true;
