@@ -92,6 +92,16 @@ TEST(Fusion, RepeatedLeavesTraceOncePerAppearance) {
     EXPECT_EQ(r.err, "t 1.0\nt 1.0\nt 2.0\nt 2.0\nm 1.0\nm 2.0\nm 1.0\n");
 }
 
+// A shared leaf's later appearance takes the cell its first appearance
+// reached: the same values as its own stream, and the tree ends with it.
+TEST(Fusion, ASharedLeafTwiceFollowsItsOneStreamToItsEnd) {
+    const Behavior<float> m = memoB(sarn::time * 2.0f);
+    EXPECT_EQ((m + m * 3.0f)(ticksAt({1.0f, 2.0f, 4.0f})).take(5),
+              (std::vector<float>{8.0f, 16.0f, 32.0f}));
+    EXPECT_EQ(((m > 3.0f) && (m < 5.0f))(ticksAt({1.0f, 2.0f, 4.0f})).take(5),
+              (std::vector<bool>{false, true, false}));
+}
+
 TEST(Fusion, ALongChainOfOperatorsBuildsAndReads) {
     Behavior<float> b = sarn::time;
     for (int k = 0; k < 20000; ++k) b = b + 1.0f;
