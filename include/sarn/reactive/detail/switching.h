@@ -101,6 +101,28 @@ private:
     Val<T> target_;
 };
 
+// The input's own pace: a switch moves along both input streams at every
+// sample, so that a behaviour handed over is applied to the input from that
+// sample on.
+class InputPace {
+public:
+    explicit InputPace(const InputStreams& i) : u_(i.actions().head()), t_(i.times().head()) {}
+    // Moves on to the next sample; false at the end of the input.
+    bool advance() { return u_.advance() && t_.advance(); }
+    // The input from the current sample on.
+    InputStreams rest() const {
+        return InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())};
+    }
+    void edges(std::vector<RcObj*>& out) const {
+        u_.edges(out);
+        t_.edges(out);
+    }
+
+private:
+    Cursor<Action> u_;
+    Cursor<Time> t_;
+};
+
 template <class T>
 class SwitchProd final : public Producer<T> {
 public:
@@ -108,7 +130,7 @@ public:
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using BT = Behavior<T>;
     SwitchProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
-        : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), cur_(std::move(c)) {}
+        : in_(i), e_(std::move(e)), cur_(std::move(c)) {}
 
     Ref<Cell<T>> next(bool&) override {
         if (k_ > 0) {
@@ -117,13 +139,12 @@ public:
             const Occ<BT>& o = ev.get();
             if (o) handOver(*o);
         }
-        if (!u_.advance() || !t_.advance()) failEnd(Op::Switch);
+        if (!in_.advance()) failEnd(Op::Switch);
         ++k_;
         return makeRef<Cell<T>>(current(j_++));
     }
     void edges(std::vector<RcObj*>& out) const override {
-        u_.edges(out);
-        t_.edges(out);
+        in_.edges(out);
         e_.edges(out);
         cur_.edges(out);
         if (pend_) out.push_back(pend_.get());
@@ -137,8 +158,7 @@ private:
         RcObj::lookSoonAfter(pend_.get());
         j_ = 0;
         cur_ = Follower<T>();
-        pend_ =
-            makeRef<Pending<T>>(b, InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
+        pend_ = makeRef<Pending<T>>(b, in_.rest());
     }
     Val<T> current(std::int64_t j) {
         if (pend_) {
@@ -149,8 +169,7 @@ private:
         return elementAt(cur_, j, Op::Switch);
     }
 
-    Cursor<Action> u_;
-    Cursor<Time> t_;
+    InputPace in_;
     TreeReader<Occ<BT>> e_;
     Follower<T> cur_;
     Ref<Pending<T>> pend_;
@@ -165,7 +184,7 @@ public:
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using BT = Behavior<T>;
     UntilProd(const InputStreams& i, Ref<Cell<T>> c, Ref<Cell<Occ<BT>>> e)
-        : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), c_(std::move(c)) {}
+        : in_(i), e_(std::move(e)), c_(std::move(c)) {}
 
     Ref<Cell<T>> next(bool& keep) override {
         if (k_ > 0) {
@@ -174,8 +193,7 @@ public:
             const Occ<BT>& o = ce->val.get();
             if (o) {
                 // From here on the output is the carried behaviour's stream.
-                Ref<Cell<T>> h = streamOf(
-                    o->get(), InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())});
+                Ref<Cell<T>> h = streamOf(o->get(), in_.rest());
                 keep = false;
                 // The behaviour followed so far may be a ring that nothing
                 // else holds now.
@@ -183,22 +201,20 @@ public:
                 return Ref<Cell<T>>(h->reachNext());
             }
         }
-        if (!u_.advance() || !t_.advance()) failEnd(Op::UntilB);
+        if (!in_.advance()) failEnd(Op::UntilB);
         Cell<T>* cc = c_.advance();
         if (!cc) failEnd(Op::UntilB);
         ++k_;
         return makeRef<Cell<T>>(cc->val);
     }
     void edges(std::vector<RcObj*>& out) const override {
-        u_.edges(out);
-        t_.edges(out);
+        in_.edges(out);
         e_.edges(out);
         c_.edges(out);
     }
 
 private:
-    Cursor<Action> u_;
-    Cursor<Time> t_;
+    InputPace in_;
     Cursor<Occ<BT>> e_;
     Cursor<T> c_;
     std::int64_t k_ = 0;
@@ -214,7 +230,7 @@ public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     StepProd(const InputStreams& i, Val<T> a, TreeReader<Occ<T>> e)
-        : u_(i.actions().head()), t_(i.times().head()), e_(std::move(e)), cur_(std::move(a)) {}
+        : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
 
     Ref<Cell<T>> next(bool&) override {
         if (k_ > 0) {
@@ -231,20 +247,18 @@ public:
                 cur_ = *o;
             }
         }
-        if (!u_.advance() || !t_.advance()) failEnd(Op::Switch);
+        if (!in_.advance()) failEnd(Op::Switch);
         ++k_;
         return makeRef<Cell<T>>(cur_);
     }
     void edges(std::vector<RcObj*>& out) const override {
-        u_.edges(out);
-        t_.edges(out);
+        in_.edges(out);
         e_.edges(out);
         cur_.edges(out);
     }
 
 private:
-    Cursor<Action> u_;
-    Cursor<Time> t_;
+    InputPace in_;
     TreeReader<Occ<T>> e_;
     Val<T> cur_;
     std::int64_t k_ = 0;
