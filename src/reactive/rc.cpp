@@ -127,6 +127,9 @@ public:
         if (collecting || tearingDown) return;
         madeAtLook = RcObj::made();
         lookWanted = false;
+        // Nothing registered and no list: a look at program end, after the
+        // thread's end freed the list, must not make a new one to keep.
+        if (!rootsPtr && !sources) return;
         const std::vector<RcObj*>& reg = registered();
         Scratch own;
         if (!threadEnded && !scratchPtr) scratchPtr = new Scratch();
