@@ -34,9 +34,7 @@ using Node = Picture::Node;
 }  // namespace
 
 Picture::Node::~Node() {
-    // A painted region's node has no pictures below it.
-    if (upper.node_ || lower.node_)
-        pavo::detail::releaseChildren(std::move(upper.node_), std::move(lower.node_));
+    pavo::detail::releaseChildren(std::move(upper.node_), std::move(lower.node_));
 }
 
 Picture Picture::Region(pavo::Color c, geo::Region r) {

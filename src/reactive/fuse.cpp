@@ -39,10 +39,15 @@ std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves) {
 
 FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
                            const std::vector<std::int32_t>& same, const InputStreams& i) {
+    // Follow: a stream reached element by element; Fixed: a constant stream
+    // (its own successor: nothing to reach); Step: computed in place; Same:
+    // the cell of an earlier inline leaf.
+    enum Kind : std::uint8_t { Follow, Fixed, Step, Same };
     const std::size_t n = leaves.size();
+    std::vector<Kind> kind;
     at_.reserve(n);
     in_.reserve(n);
-    kind_.reserve(n);
+    kind.reserve(n);
     try {
         for (std::size_t k = 0; k < n; ++k) {
             const FusedLeaf& l = leaves[k];
@@ -52,36 +57,33 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
                 at_.back()->retain();
                 in_.push_back(nullptr);
                 // An inline leaf is computed once, where it first appears.
-                kind_.push_back(kind_[j] == Step ? Same : kind_[j]);
+                kind.push_back(kind[j] == Step ? Same : kind[j]);
             } else if (InlineLeaf* in = l.inlined(l.node.get(), i)) {
                 in_.push_back(in);
                 at_.push_back(in->cell());
                 at_.back()->retain();
-                kind_.push_back(Step);
+                kind.push_back(Step);
             } else {
                 CellBase* h = l.apply(l.node.get(), i).detach();
                 at_.push_back(h);
                 in_.push_back(nullptr);
-                kind_.push_back(h->isConst() ? Fixed : Follow);
+                kind.push_back(h->isConst() ? Fixed : Follow);
             }
         }
     } catch (...) {
         release();
         throw;
     }
-    // The first appearance of a followed stream: a later one mirrors it.
-    std::vector<std::uint32_t> first(n);
-    for (std::size_t k = 0; k < n; ++k)
-        first[k] =
-            static_cast<std::uint32_t>(same[k] >= 0 ? same[k] : static_cast<std::int32_t>(k));
     moves_.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         const auto kk = static_cast<std::uint32_t>(k);
-        switch (kind_[k]) {
+        switch (kind[k]) {
         case Step: moves_.push_back(Move{kk, MoveStep, kk}); break;
         case Follow:
-            moves_.push_back(first[k] != kk ? Move{kk, MoveMirror, first[k]}
-                                            : Move{kk, MoveFollow, kk});
+            // A later appearance of a followed stream mirrors the first.
+            moves_.push_back(same[k] >= 0
+                                 ? Move{kk, MoveMirror, static_cast<std::uint32_t>(same[k])}
+                                 : Move{kk, MoveFollow, kk});
             break;
         case Fixed:
         case Same: break;
@@ -89,19 +91,14 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
     }
 }
 
-FusedCursors::FusedCursors(CellBase* head)
-    : at_{head}, in_{nullptr}, kind_{head->isConst() ? Fixed : Follow} {
-    if (kind_[0] == Follow) moves_.push_back(Move{0, MoveFollow, 0});
+FusedCursors::FusedCursors(CellBase* head) : at_{head}, in_{nullptr} {
+    if (!head->isConst()) moves_.push_back(Move{0, MoveFollow, 0});
 }
 
 FusedCursors::FusedCursors(FusedCursors&& o) noexcept
-    : at_(std::move(o.at_)),
-      in_(std::move(o.in_)),
-      kind_(std::move(o.kind_)),
-      moves_(std::move(o.moves_)) {
+    : at_(std::move(o.at_)), in_(std::move(o.in_)), moves_(std::move(o.moves_)) {
     o.at_.clear();
     o.in_.clear();
-    o.kind_.clear();
     o.moves_.clear();
 }
 
@@ -113,12 +110,6 @@ void FusedCursors::release() noexcept {
     in_.clear();
     at_.clear();
     moves_.clear();
-}
-
-bool FusedCursors::allConstant() const noexcept {
-    for (Kind k : kind_)
-        if (k != Fixed) return false;
-    return true;
 }
 
 namespace {

@@ -86,29 +86,13 @@ void WhenProd::edges(std::vector<RcObj*>& out) const {
     if (prev_) prev_->edges(out);
 }
 
-namespace {
-class WhenLeaf final : public InlineLeaf {
-public:
-    explicit WhenLeaf(TreeReader<bool> b)
-        : prod_(std::move(b)), cell_(makeRef<Cell<Occ<Unit>>>()) {}
-    CellBase* cell() const noexcept override { return cell_.get(); }
-    bool step() override { return prod_.step(cell_->val); }
-    void edges(std::vector<RcObj*>& out) const override {
-        prod_.edges(out);
-        out.push_back(cell_.get());
-    }
-
-private:
-    WhenProd prod_;
-    Ref<Cell<Occ<Unit>>> cell_;
-};
-}  // namespace
-
 Ref<Cell<Occ<Unit>>> WhenNode::apply(const InputStreams& i) const {
     return headCell<Occ<Unit>>(new WhenProd(readTree(b, i)));
 }
 
-InlineLeaf* WhenNode::inlined(const InputStreams& i) const { return new WhenLeaf(readTree(b, i)); }
+InlineLeaf* WhenNode::inlined(const InputStreams& i) const {
+    return new StepLeaf<Occ<Unit>, WhenProd>(readTree(b, i));
+}
 
 namespace {
 

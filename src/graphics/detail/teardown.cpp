@@ -19,8 +19,7 @@ thread_local Worklist<Handle>* active = nullptr;
 
 }  // namespace
 
-void releaseChildren(Handle a, Handle b) noexcept {
-    if (!a && !b) return;
+void releaseSome(Handle a, Handle b) noexcept {
     if (active) {
         // A worklist is running further up: hand the children to it.
         if (a) active->push(std::move(a));
@@ -41,7 +40,5 @@ void releaseChildren(Handle a, Handle b) noexcept {
     work.run([](Handle n, Worklist<Handle>&) { n.reset(); });  // its children join the worklist
     active = nullptr;
 }
-
-void releaseChild(Handle a) noexcept { releaseChildren(std::move(a), nullptr); }
 
 }  // namespace pavo::detail

@@ -82,6 +82,12 @@ struct LeafExpr final : Expr<A> {
         return static_cast<const Cell<A>*>(leaves[0])->val;
     }
 };
+// The one leaf expression of each type.
+template <class A>
+const ExprPtr<A>& leafExpr() {
+    static const ExprPtr<A> leaf = std::make_shared<const LeafExpr<A>>();
+    return leaf;
+}
 
 // f of its arguments' values, as the operator's own cell would compute it:
 // a lifted operation applied to pending values (Lifted), or an operation on
@@ -176,24 +182,20 @@ public:
     ~FusedCursors();
     FusedCursors(const FusedCursors&) = delete;
     FusedCursors& operator=(const FusedCursors&) = delete;
-    // Whether every leaf is a constant stream.
-    bool allConstant() const noexcept;
+    // Whether every leaf is a constant stream: then no leaf ever moves.
+    bool allConstant() const noexcept { return moves_.empty(); }
     bool advance();
     CellBase* const* cells() const noexcept { return at_.data(); }
     void edges(std::vector<RcObj*>& out) const;
 
 private:
-    // Follow: a stream reached element by element; Fixed: a constant stream
-    // (its own successor: nothing to reach); Step: computed in place; Same:
-    // the cell of an earlier inline leaf.
-    enum Kind : std::uint8_t { Follow, Fixed, Step, Same };
     void release() noexcept;
     std::vector<CellBase*> at_;    // one reference each
-    std::vector<InlineLeaf*> in_;  // owned, where Step
-    std::vector<Kind> kind_;
+    std::vector<InlineLeaf*> in_;  // owned, where computed in place
     // What reaching the next sample does, leaf by leaf in order, for the
     // leaves that move (constant ones and an inline leaf's later
-    // appearances have nothing to do). Mirror: a later appearance of a
+    // appearances have nothing to do). Follow: a stream reached element by
+    // element; Step: computed in place; Mirror: a later appearance of a
     // followed stream takes the cell its first appearance just reached,
     // which is the cell it would reach itself.
     enum MoveKind : std::uint8_t { MoveFollow, MoveStep, MoveMirror };
@@ -279,8 +281,7 @@ std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeS
         shape.size += f->shape.size;
         shape.pure = shape.pure && f->shape.pure;
     } else {
-        static const ExprPtr<A> leaf = std::make_shared<const LeafExpr<A>>();
-        root = leaf;
+        root = leafExpr<A>();
         leaves.push_back(FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable()});
         ++shape.size;
     }
@@ -296,7 +297,7 @@ class TreeReader {
 public:
     TreeReader(ExprPtr<T> root, FusedCursors at) : root_(std::move(root)), at_(std::move(at)) {}
     // A stream read as a tree of one leaf.
-    TreeReader(Ref<Cell<T>> head) : TreeReader(leaf(), FusedCursors(head.detach())) {}
+    TreeReader(Ref<Cell<T>> head) : TreeReader(leafExpr<T>(), FusedCursors(head.detach())) {}
     // The next sample's value; false at the end of the stream.
     bool next(Val<T>& v) {
         if (!at_.advance()) return false;
@@ -306,10 +307,6 @@ public:
     void edges(std::vector<RcObj*>& out) const { at_.edges(out); }
 
 private:
-    static const ExprPtr<T>& leaf() {
-        static const ExprPtr<T> l = std::make_shared<const LeafExpr<T>>();
-        return l;
-    }
     ExprPtr<T> root_;
     FusedCursors at_;
 };

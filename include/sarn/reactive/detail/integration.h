@@ -50,8 +50,9 @@ public:
         step(v);
         return makeRef<Cell<T>>(std::move(v));
     }
-    // The next element's value. The stream never ends: its end fails.
-    void step(Val<T>& out) {
+    // The next element's value. The stream never ends (its input's end
+    // fails), so this is always true.
+    bool step(Val<T>& out) {
         Cell<Time>* ct = t_.advance();
         if (!ct) failEnd(Op::Integral);
         if (first_) {
@@ -59,7 +60,7 @@ public:
             prevT_ = ct->val;
             prev_ = Val<T>(start_);
             out = prev_;
-            return;
+            return true;
         }
         Cell<T>* ca = a_.advance();
         if (!ca) failEnd(Op::Integral);
@@ -69,6 +70,7 @@ public:
         prev_ = v;
         prevT_ = ct->val;
         out = std::move(v);
+        return true;
     }
     void edges(std::vector<RcObj*>& out) const override {
         t_.edges(out);
@@ -87,29 +89,6 @@ private:
     Val<Time> prevT_;
 };
 
-// An integral read by one tree alone: its producer writes each element into
-// the one cell the tree reads.
-template <class T, class Add, class Scale>
-class IntegralLeaf final : public InlineLeaf {
-public:
-    IntegralLeaf(T start, Add add, Scale scale, Ref<Cell<Time>> ts, Ref<Cell<T>> b)
-        : prod_(std::move(start), std::move(add), std::move(scale), std::move(ts), std::move(b)),
-          cell_(makeRef<Cell<T>>()) {}
-    CellBase* cell() const noexcept override { return cell_.get(); }
-    bool step() override {
-        prod_.step(cell_->val);
-        return true;
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        prod_.edges(out);
-        out.push_back(cell_.get());
-    }
-
-private:
-    IntegralProd<T, Add, Scale> prod_;
-    Ref<Cell<T>> cell_;
-};
-
 template <class T, class Add, class Scale>
 struct IntegralNode final : Node<T> {
     IntegralNode(T start, Add add, Scale scale, Behavior<T> b)
@@ -119,7 +98,10 @@ struct IntegralNode final : Node<T> {
             new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), streamOf(b, i)));
     }
     InlineLeaf* inlined(const InputStreams& i) const override {
-        return new IntegralLeaf<T, Add, Scale>(start, add, scale, i.times().head(), streamOf(b, i));
+        // Read by one tree alone: each element written into the one cell the
+        // tree reads.
+        return new StepLeaf<T, IntegralProd<T, Add, Scale>>(start, add, scale, i.times().head(),
+                                                            streamOf(b, i));
     }
     // Safe steps over a shareable integrand: two integrals of it are one.
     bool shareable() const override {

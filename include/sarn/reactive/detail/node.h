@@ -25,6 +25,25 @@ public:
     virtual void edges(std::vector<RcObj*>&) const = 0;
 };
 
+// A producer's elements computed in place: P::step(Val<T>&) writes the next
+// element's value and gives false at the end of the stream.
+template <class T, class P>
+class StepLeaf final : public InlineLeaf {
+public:
+    template <class... A>
+    explicit StepLeaf(A&&... a) : prod_(std::forward<A>(a)...), cell_(makeRef<Cell<T>>()) {}
+    CellBase* cell() const noexcept override { return cell_.get(); }
+    bool step() override { return prod_.step(cell_->val); }
+    void edges(std::vector<RcObj*>& out) const override {
+        prod_.edges(out);
+        out.push_back(cell_.get());
+    }
+
+private:
+    P prod_;
+    Ref<Cell<T>> cell_;
+};
+
 template <class E>
 struct Node : std::enable_shared_from_this<Node<E>> {
     virtual ~Node() = default;
