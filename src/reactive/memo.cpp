@@ -88,6 +88,12 @@ void AnchoredProducer::anchor(CellBase* c,
     });
 }
 
+void failSelfUndefined() {
+    pavo::fail(
+        "Sarn: a behaviour defined through itself was applied during its own definition "
+        "(what fixB's definition builds can be applied only once fixB has returned)");
+}
+
 void failSelfGone() {
     pavo::fail(
         "Sarn: a behaviour defined through itself was used after its definition was let go "

@@ -49,6 +49,7 @@ struct WhenNode final : Node<Occ<Unit>> {
     explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
     InlineLeaf* inlined(const InputStreams& i) const override;
+    bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
     Behavior<bool> b;
 };
 
@@ -145,10 +146,12 @@ namespace {
 struct TimeNode final : Node<Time> {
     Ref<Cell<Time>> apply(const InputStreams& i) const override { return i.times().head(); }
     bool shareable() const override { return true; }
+    bool reachesQuietly() const override { return true; }
 };
 struct ActionsNode final : Node<Action> {
     Ref<Cell<Action>> apply(const InputStreams& i) const override { return i.actions().head(); }
     bool shareable() const override { return true; }
+    bool reachesQuietly() const override { return true; }
 };
 
 // One sample's occurrence of an event read off the action stream: f is the

@@ -112,6 +112,7 @@ struct ConstNode final : Node<T> {
     explicit ConstNode(T x) : cell(constCell<T>(Lazy<T>(std::move(x)))) {}
     Ref<Cell<T>> apply(const InputStreams&) const override { return cell; }
     bool shareable() const override { return true; }
+    bool reachesQuietly() const override { return true; }
     void edges(std::vector<RcObj*>& out) const override { out.push_back(cell.get()); }
     Ref<Cell<T>> cell;
 };

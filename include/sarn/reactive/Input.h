@@ -41,6 +41,15 @@ using Action = std::optional<pavo::Event>;
 template <class T>
 using Lazy = detail::Val<T>;
 
+// A pair whose two components are each still to be computed. A function of
+// yours whose parameter is LazyPair<A, B> where the engine hands it a pair
+// (an occurrence of snapshot or withElem passed through =>>, an element of a
+// behaviour of pairs) gets the pair without either component computed, and
+// computes only the one it reads with get(); a plain std::pair<A, B>
+// parameter gets both computed. The same rule as Lazy's holds for keeping it.
+template <class A, class B>
+using LazyPair = std::pair<Lazy<A>, Lazy<B>>;
+
 // How many engine objects (stream cells, pending values) exist now: what a
 // long run must keep flat.
 inline std::int64_t liveEngineObjects() { return detail::RcObj::live(); }

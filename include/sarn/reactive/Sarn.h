@@ -163,9 +163,12 @@ Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b);
 template <class T>
 Behavior<T> traceBeh(std::string label, const Behavior<T>& b) {
     auto l = std::make_shared<const std::string>(std::move(label));
-    return Behavior<T>(detail::node<T>([l, b](const InputStreams& i) {
-        return detail::headCell<T>(new detail::TraceProd<T>(l, detail::streamOf(b, i)));
-    }));
+    // Reaching an element makes its trace pending.
+    return Behavior<T>(detail::node<T>(
+        [l, b](const InputStreams& i) {
+            return detail::headCell<T>(new detail::TraceProd<T>(l, detail::streamOf(b, i)));
+        },
+        detail::nodeOf(b)->reachesQuietly()));
 }
 
 // Text form: "<< Behavior >>"; the behaviour is never applied.
@@ -360,9 +363,13 @@ Event<Unit> whileB(const Behavior<bool>& b);
 // the sample just before.
 template <class A>
 Event<A> unique(const Event<A>& e) {
-    return Event<A>(detail::node<Occ<A>>([e](const InputStreams& i) {
-        return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(detail::streamOf(e, i)));
-    }));
+    // Reaching compares only values already known, and only where that is
+    // the system's own comparison; any other stays pending.
+    return Event<A>(detail::node<Occ<A>>(
+        [e](const InputStreams& i) {
+            return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(detail::streamOf(e, i)));
+        },
+        detail::nodeOf(e)->reachesQuietly()));
 }
 
 // when b: an occurrence where b becomes true (and at sample 0 if it is true there).
@@ -402,10 +409,12 @@ Event<B> withElem_(const Event<A>& e, std::vector<B> xs) {
 // e1 .|. e2: e1's occurrence where it has one, else e2's element.
 template <class A>
 Event<A> operator|(const Event<A>& a, const Event<A>& b) {
-    return Event<A>(detail::node<Occ<A>>([a, b](const InputStreams& i) {
-        return detail::headCell<Occ<A>>(
-            new detail::OrEProd<A>(detail::streamOf(a, i), detail::streamOf(b, i)));
-    }));
+    return Event<A>(detail::node<Occ<A>>(
+        [a, b](const InputStreams& i) {
+            return detail::headCell<Occ<A>>(
+                new detail::OrEProd<A>(detail::streamOf(a, i), detail::streamOf(b, i)));
+        },
+        detail::nodeOf(a)->reachesQuietly() && detail::nodeOf(b)->reachesQuietly()));
 }
 
 // zipWith' f xs ys: element k is f(xs[k], ys[k]), the arguments given as
@@ -536,9 +545,13 @@ inline const std::pair<Behavior<float>, Behavior<float>>& mouse = detail::mouseB
 template <class F>
 auto keyEvent(F f) -> Event<typename ResultOf<F, char32_t>::value_type> {
     using R = typename ResultOf<F, char32_t>::value_type;
-    return Event<R>(detail::node<Occ<R>>([f](const InputStreams& i) {
-        return detail::mapValStream<Occ<R>, Action>(detail::KeyOcc<R, F>{f}, i.actions().head());
-    }));
+    // Reaching an element makes f's call pending.
+    return Event<R>(detail::node<Occ<R>>(
+        [f](const InputStreams& i) {
+            return detail::mapValStream<Occ<R>, Action>(detail::KeyOcc<R, F>{f},
+                                                        i.actions().head());
+        },
+        true));
 }
 // A typed character c (exactly, case-sensitive).
 Event<Unit> keyPress(char32_t c);

@@ -23,12 +23,128 @@
 
 namespace sarn::detail {
 
+// ---- pairs whose components stay pending ----------------------------------------------
+
+template <class A, class B>
+class PairThunk final : public Thunk<std::pair<A, B>> {
+public:
+    PairThunk(Val<A> a, Val<B> b) : a(std::move(a)), b(std::move(b)) {}
+    ThunkBase* need() override {
+        if (ThunkBase* t = a.needed()) return t;
+        return b.needed();
+    }
+    void run() override { this->value.emplace(a.get(), b.get()); }
+    void drop() noexcept override {
+        a = {};
+        b = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        a.edges(out);
+        b.edges(out);
+    }
+    bool settle() noexcept override {
+        if (this->state == ThunkBase::Pending && a.known() && b.known()) {
+            run();
+            this->state = ThunkBase::Done;
+            drop();
+        }
+        return this->state == ThunkBase::Done;
+    }
+    Val<A> a;
+    Val<B> b;
+};
+
+// The pair (a, b), each component computed only when used.
+template <class A, class B>
+Val<std::pair<A, B>> makePair(const Val<A>& a, const Val<B>& b) {
+    if (a.known() && b.known()) return Val<std::pair<A, B>>(std::pair<A, B>(a.get(), b.get()));
+    return Val<std::pair<A, B>>(Ref<Thunk<std::pair<A, B>>>(new PairThunk<A, B>(a, b)));
+}
+
+// Component I of a pending pair: follows what the pair stands for (an
+// element of a stream, reached now) to the pair made by makePair and takes
+// that component alone; a pair computed any other way is computed whole.
+template <std::size_t I, class A, class B>
+class ComponentThunk final : public Thunk<std::conditional_t<I == 0, A, B>> {
+    using C = std::conditional_t<I == 0, A, B>;
+
+public:
+    explicit ComponentThunk(Val<std::pair<A, B>> p) : p_(std::move(p)) {}
+    ThunkBase* need() override {
+        while (!found_) {
+            if (p_.known()) {
+                target_ = Val<C>(std::get<I>(p_.get()));
+                found_ = true;
+                break;
+            }
+            Thunk<std::pair<A, B>>* t = p_.pending();
+            if (!t) return p_.needed();  // failed: raises
+            if (auto* pt = dynamic_cast<PairThunk<A, B>*>(t)) {
+                if constexpr (I == 0)
+                    target_ = pt->a;
+                else
+                    target_ = pt->b;
+                found_ = true;
+                break;
+            }
+            const Val<std::pair<A, B>>* to = nullptr;
+            if (ThunkBase* first = t->forward(to)) return first;
+            if (!to) return p_.needed();  // stands for nothing else: computed whole
+            Val<std::pair<A, B>> next = *to;
+            p_ = std::move(next);
+        }
+        return target_.needed();
+    }
+    void run() override { this->value.emplace(target_.get()); }
+    void drop() noexcept override {
+        p_ = {};
+        target_ = {};
+    }
+    void inputEdges(std::vector<RcObj*>& out) const override {
+        p_.edges(out);
+        target_.edges(out);
+    }
+
+private:
+    Val<std::pair<A, B>> p_;
+    bool found_ = false;
+    Val<C> target_;
+};
+
+template <std::size_t I, class A, class B>
+auto component(const Val<std::pair<A, B>>& p) {
+    using C = std::conditional_t<I == 0, A, B>;
+    if (p.known()) return Val<C>(std::get<I>(p.get()));
+    if (auto* t = dynamic_cast<PairThunk<A, B>*>(p.pending())) {
+        if constexpr (I == 0)
+            return t->a;
+        else
+            return t->b;
+    }
+    return Val<C>(Ref<Thunk<C>>(new ComponentThunk<I, A, B>(p)));
+}
+
 // ---- which parameters are lazy ----------------------------------------------------
 
+// How a function's parameter takes its argument: as the value, computed
+// before the call; as Lazy<A>, unevaluated; or, for a pair, as
+// LazyPair<A, B>, a pair of its two components unevaluated.
+enum class Takes : unsigned char { Value, Lazy, LazyPair };
+
 template <class T>
-struct IsVal : std::false_type {};
+struct TakesOf : std::integral_constant<Takes, Takes::Value> {};
 template <class T>
-struct IsVal<Val<T>> : std::true_type {};
+struct TakesOf<Val<T>> : std::integral_constant<Takes, Takes::Lazy> {};
+template <class A, class B>
+struct TakesOf<std::pair<Val<A>, Val<B>>> : std::integral_constant<Takes, Takes::LazyPair> {};
+
+// The lazy pair of a pair type.
+template <class P>
+struct LazyPairOf {};
+template <class A, class B>
+struct LazyPairOf<std::pair<A, B>> {
+    using type = std::pair<Val<A>, Val<B>>;
+};
 
 template <class F>
 struct Params {
@@ -50,21 +166,36 @@ template <class F>
 requires requires { &F::operator(); }
 struct Params<F> : Params<decltype(&F::operator())> {};
 
-// Whether F's parameter I (of N) is Lazy<...>. Only a function with one
+// How F's parameter I (of N) takes its argument. Only a function with one
 // signature can say; a generic one gets plain values.
 template <class F, std::size_t I, std::size_t N>
-constexpr bool lazyParam() {
+constexpr Takes paramTakes() {
     using P = Params<std::decay_t<F>>;
     if constexpr (!P::known)
-        return false;
+        return Takes::Value;
     else if constexpr (std::tuple_size_v<typename P::type> != N)
-        return false;
+        return Takes::Value;
     else
-        return IsVal<std::decay_t<std::tuple_element_t<I, typename P::type>>>::value;
+        return TakesOf<std::decay_t<std::tuple_element_t<I, typename P::type>>>::value;
+}
+// Whether F's parameter I (of N) is left unevaluated by the call.
+template <class F, std::size_t I, std::size_t N>
+constexpr bool lazyParam() {
+    return paramTakes<F, I, N>() != Takes::Value;
 }
 
+template <Takes K, class A>
+struct ArgForImpl {
+    using type = A;
+};
+template <class A>
+struct ArgForImpl<Takes::Lazy, A> {
+    using type = Val<A>;
+};
+template <class A>
+struct ArgForImpl<Takes::LazyPair, A> : LazyPairOf<A> {};
 template <class F, std::size_t I, std::size_t N, class A>
-using ArgFor = std::conditional_t<lazyParam<F, I, N>(), Val<A>, A>;
+using ArgFor = typename ArgForImpl<paramTakes<F, I, N>(), A>::type;
 
 template <class F, class Seq, class... A>
 struct ResultImpl;
@@ -79,7 +210,9 @@ using ResultOf = typename ResultImpl<F, std::index_sequence_for<A...>, A...>::ty
 
 template <class F, std::size_t I, std::size_t N, class A>
 decltype(auto) argOf(const Val<A>& v) {
-    if constexpr (lazyParam<F, I, N>())
+    if constexpr (paramTakes<F, I, N>() == Takes::LazyPair)
+        return typename LazyPairOf<A>::type(component<0>(v), component<1>(v));
+    else if constexpr (paramTakes<F, I, N>() == Takes::Lazy)
         return (v);
     else
         return v.get();
@@ -207,107 +340,6 @@ template <class T>
 void settle(Val<T>& v) {
     if (Thunk<T>* t = v.pending())
         if (t->settle()) v.compact();
-}
-
-// ---- pairs whose components stay pending ----------------------------------------------
-
-template <class A, class B>
-class PairThunk final : public Thunk<std::pair<A, B>> {
-public:
-    PairThunk(Val<A> a, Val<B> b) : a(std::move(a)), b(std::move(b)) {}
-    ThunkBase* need() override {
-        if (ThunkBase* t = a.needed()) return t;
-        return b.needed();
-    }
-    void run() override { this->value.emplace(a.get(), b.get()); }
-    void drop() noexcept override {
-        a = {};
-        b = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        a.edges(out);
-        b.edges(out);
-    }
-    bool settle() noexcept override {
-        if (this->state == ThunkBase::Pending && a.known() && b.known()) {
-            run();
-            this->state = ThunkBase::Done;
-            drop();
-        }
-        return this->state == ThunkBase::Done;
-    }
-    Val<A> a;
-    Val<B> b;
-};
-
-// The pair (a, b), each component computed only when used.
-template <class A, class B>
-Val<std::pair<A, B>> makePair(const Val<A>& a, const Val<B>& b) {
-    if (a.known() && b.known()) return Val<std::pair<A, B>>(std::pair<A, B>(a.get(), b.get()));
-    return Val<std::pair<A, B>>(Ref<Thunk<std::pair<A, B>>>(new PairThunk<A, B>(a, b)));
-}
-
-// Component I of a pending pair: follows what the pair stands for (an
-// element of a stream, reached now) to the pair made by makePair and takes
-// that component alone; a pair computed any other way is computed whole.
-template <std::size_t I, class A, class B>
-class ComponentThunk final : public Thunk<std::conditional_t<I == 0, A, B>> {
-    using C = std::conditional_t<I == 0, A, B>;
-
-public:
-    explicit ComponentThunk(Val<std::pair<A, B>> p) : p_(std::move(p)) {}
-    ThunkBase* need() override {
-        while (!found_) {
-            if (p_.known()) {
-                target_ = Val<C>(std::get<I>(p_.get()));
-                found_ = true;
-                break;
-            }
-            Thunk<std::pair<A, B>>* t = p_.pending();
-            if (!t) return p_.needed();  // failed: raises
-            if (auto* pt = dynamic_cast<PairThunk<A, B>*>(t)) {
-                if constexpr (I == 0)
-                    target_ = pt->a;
-                else
-                    target_ = pt->b;
-                found_ = true;
-                break;
-            }
-            const Val<std::pair<A, B>>* to = nullptr;
-            if (ThunkBase* first = t->forward(to)) return first;
-            if (!to) return p_.needed();  // stands for nothing else: computed whole
-            Val<std::pair<A, B>> next = *to;
-            p_ = std::move(next);
-        }
-        return target_.needed();
-    }
-    void run() override { this->value.emplace(target_.get()); }
-    void drop() noexcept override {
-        p_ = {};
-        target_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        p_.edges(out);
-        target_.edges(out);
-    }
-
-private:
-    Val<std::pair<A, B>> p_;
-    bool found_ = false;
-    Val<C> target_;
-};
-
-template <std::size_t I, class A, class B>
-auto component(const Val<std::pair<A, B>>& p) {
-    using C = std::conditional_t<I == 0, A, B>;
-    if (p.known()) return Val<C>(std::get<I>(p.get()));
-    if (auto* t = dynamic_cast<PairThunk<A, B>*>(p.pending())) {
-        if constexpr (I == 0)
-            return t->a;
-        else
-            return t->b;
-    }
-    return Val<C>(Ref<Thunk<C>>(new ComponentThunk<I, A, B>(p)));
 }
 
 }  // namespace sarn::detail

@@ -186,33 +186,85 @@ private:
     Cursor<B> xs_;
 };
 
+// e's elements for an operator whose element k needs E(k) only when it is
+// read (snapshot, as zipWith' builds it): where reaching E's elements can be
+// told from not reaching them by no one (see Node::reachesQuietly), E is read
+// as it goes, as a tree without cells of its own; otherwise its stream is
+// followed, and element k is a value that reaches E(k) when read.
+template <class A>
+class LateOccurrences {
+public:
+    LateOccurrences(const NodePtr<Occ<A>>& e, const InputStreams& i) {
+        if (e->reachesQuietly())
+            read_.emplace(readTree(e, i));
+        else
+            follow_ = Follower<Occ<A>>(e->apply(i));
+    }
+    // Element k's value (k counting up by one from 0). Null where E has
+    // ended, or reaching it failed (an integral past the end of its input):
+    // reading this element or any later one then gives `failure`.
+    bool next(std::int64_t k, Val<Occ<A>>& v, Op op, std::exception_ptr& failure) {
+        if (!read_) {
+            v = elementAt(follow_, k, op);
+            return true;
+        }
+        try {
+            if (read_->next(v)) return true;
+            failure = endFailure(op);
+        } catch (const pavo::Failure&) {
+            failure = std::current_exception();
+        }
+        read_.reset();
+        return false;
+    }
+    void edges(std::vector<RcObj*>& out) const {
+        if (read_) read_->edges(out);
+        follow_.edges(out);
+    }
+
+private:
+    std::optional<TreeReader<Occ<A>>> read_;
+    Follower<Occ<A>> follow_;
+};
+
 // e snapshot b: each occurrence carries (a, B(k)), B(k) reached and read only
-// when used. Second = true carries B(k) alone (snapshot_).
+// when used; reaching an element reaches nothing of E or B. Second = true
+// carries B(k) alone (snapshot_).
 template <class A, class B, bool Second>
 class SnapshotProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
-    SnapshotProd(TreeReader<Occ<A>> e, Ref<Cell<B>> b) : e_(std::move(e)), b_(std::move(b)) {}
+    SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b)
+        : e_(e, i), b_(std::move(b)) {}
     Ref<Cell<Occ<R>>> next(bool& keep) override {
         Val<Occ<R>> v;
-        if (!step(v)) {
+        step(v);
+        if (ended_) {
+            // Past the event's end the output goes on for ever, every
+            // element the failed value.
             keep = false;
             return constCell<Occ<R>>(std::move(v));
         }
         return makeRef<Cell<Occ<R>>>(std::move(v));
     }
-    // The next element's value. False where the event has ended: the output
-    // goes on for ever, every element from here being v, which fails when
-    // read.
+    // The next element's value. The output never ends: past the event's end
+    // every element is the same value, which fails when read.
     bool step(Val<Occ<R>>& v) {
-        Val<Occ<A>> ev;
-        if (!e_.next(ev)) {
-            v = Val<Occ<R>>::failed(endFailure(Op::Snapshot));
-            return false;
+        if (ended_) {
+            v = *ended_;
+            return true;
         }
         const std::int64_t k = k_++;
+        Val<Occ<A>> ev;
+        std::exception_ptr failure;
+        if (!e_.next(k, ev, Op::Snapshot, failure)) {
+            ended_ = Val<Occ<R>>::failed(std::move(failure));
+            b_ = Follower<B>();
+            v = *ended_;
+            return true;
+        }
         b_.follow(k);
         if (ev.known()) {
             const Occ<A>& o = ev.get();
@@ -228,6 +280,7 @@ public:
     void edges(std::vector<RcObj*>& out) const override {
         e_.edges(out);
         b_.edges(out);
+        if (ended_) ended_->edges(out);
     }
 
 private:
@@ -242,35 +295,10 @@ private:
         Val<B> bk;
         Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(payload(*o, bk)) : Occ<R>(); }
     };
-    TreeReader<Occ<A>> e_;
+    LateOccurrences<A> e_;
     Follower<B> b_;
     std::int64_t k_ = 0;
-};
-
-// A snapshot read by one tree alone (a switch's event), computed in place.
-template <class A, class B, bool Second>
-class SnapshotLeaf final : public InlineLeaf {
-    using R = std::conditional_t<Second, B, std::pair<A, B>>;
-
-public:
-    SnapshotLeaf(TreeReader<Occ<A>> e, Ref<Cell<B>> b) : cell_(makeRef<Cell<Occ<R>>>()) {
-        prod_.emplace(std::move(e), std::move(b));
-    }
-    CellBase* cell() const noexcept override { return cell_.get(); }
-    bool step() override {
-        // Past the event's end the failed value stays, and what the
-        // snapshot followed goes.
-        if (prod_ && !prod_->step(cell_->val)) prod_.reset();
-        return true;
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        if (prod_) prod_->edges(out);
-        out.push_back(cell_.get());
-    }
-
-private:
-    std::optional<SnapshotProd<A, B, Second>> prod_;
-    Ref<Cell<Occ<R>>> cell_;
+    std::optional<Val<Occ<R>>> ended_;  // the value of every element past E's end
 };
 
 template <class A, class B, bool Second>
@@ -278,12 +306,14 @@ struct SnapshotNode final : Node<Occ<std::conditional_t<Second, B, std::pair<A, 
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
     SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
     Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
-        return headCell<Occ<R>>(
-            new SnapshotProd<A, B, Second>(readTree(nodeOf(e), i), streamOf(b, i)));
+        return headCell<Occ<R>>(new SnapshotProd<A, B, Second>(nodeOf(e), i, streamOf(b, i)));
     }
     InlineLeaf* inlined(const InputStreams& i) const override {
-        return new SnapshotLeaf<A, B, Second>(readTree(nodeOf(e), i), streamOf(b, i));
+        // Read by one tree alone (a switch's event): computed in place.
+        return new StepLeaf<Occ<R>, SnapshotProd<A, B, Second>>(nodeOf(e), i, streamOf(b, i));
     }
+    // Reaching an element reaches nothing (see LateOccurrences).
+    bool reachesQuietly() const override { return true; }
     Event<A> e;
     Behavior<B> b;
 };

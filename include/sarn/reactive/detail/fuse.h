@@ -153,6 +153,7 @@ struct FusedLeaf {
     Ref<CellBase> (*apply)(const void* node, const InputStreams& i);
     InlineLeaf* (*inlined)(const void* node, const InputStreams& i);
     bool shareable;
+    bool quiet;  // Node::reachesQuietly
 };
 template <class A>
 Ref<CellBase> applyLeaf(const void* n, const InputStreams& i) {
@@ -261,6 +262,12 @@ struct FusedNode final : Node<R> {
             if (!l.shareable) return false;
         return true;
     }
+    // The operations make no call; the leaves say.
+    bool reachesQuietly() const override {
+        for (const FusedLeaf& l : leaves)
+            if (!l.quiet) return false;
+        return true;
+    }
     ExprPtr<R> root;
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
@@ -282,7 +289,8 @@ std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeS
         shape.pure = shape.pure && f->shape.pure;
     } else {
         root = leafExpr<A>();
-        leaves.push_back(FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable()});
+        leaves.push_back(
+            FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable(), b->reachesQuietly()});
         ++shape.size;
     }
     return at;

@@ -27,7 +27,21 @@ struct EulerStep {
     // takes it (a Lazy parameter unevaluated), so that only what it uses is
     // computed.
     Val<T> of(const Val<T>& p, const Val<Time>& t1, const Val<Time>& t0, const Val<T>& a) const {
-        if constexpr (safe)
+        if constexpr (requires {
+                          typename Add::Component;
+                          typename Scale::Component;
+                      }) {
+            // Componentwise add and scale (vecIntegral's) keep the pair's
+            // components apart: reading one reads only that component of
+            // the value before and of the integrand.
+            const Val<Time> dt = safeApply<Time>(TimeStep{}, t1, t0);
+            auto at = [&]<std::size_t I>() {
+                const auto scaled =
+                    safeApply<float>(typename Scale::Component{}, dt, component<I>(a));
+                return safeApply<float>(typename Add::Component{}, component<I>(p), scaled);
+            };
+            return makePair(at.template operator()<0>(), at.template operator()<1>());
+        } else if constexpr (safe)
             return applyVal<T>(*this, p, t1, t0, a);
         else
             return applyVal<T>(add, p, applyVal<T>(scale, safeApply<Time>(TimeStep{}, t1, t0), a));
@@ -103,6 +117,9 @@ struct IntegralNode final : Node<T> {
         return new StepLeaf<T, IntegralProd<T, Add, Scale>>(start, add, scale, i.times().head(),
                                                             streamOf(b, i));
     }
+    // Reaching an element reaches the times and the integrand, and makes a
+    // step pending or computes a safe one.
+    bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
     // Safe steps over a shareable integrand: two integrals of it are one.
     bool shareable() const override {
         return EulerStep<T, Add, Scale>::safe && nodeOf(b)->shareable();

@@ -84,6 +84,11 @@ struct LiftNode final : Node<R> {
         return std::apply(
             [&](const Behavior<A>&... b) { return liftStreams<R>(f, streamOf(b, i)...); }, bs);
     }
+    // Reaching makes f's call pending.
+    bool reachesQuietly() const override {
+        return std::apply(
+            [](const Behavior<A>&... b) { return (nodeOf(b)->reachesQuietly() && ...); }, bs);
+    }
     F f;
     std::tuple<Behavior<A>...> bs;
 };
@@ -117,9 +122,10 @@ Behavior<R> mapB(F f, const Behavior<A>&... bs) {
     if constexpr (requires { F::fusable; })
         return Behavior<R>(fuseOp<R, false>(std::move(f), bs...));
     else
-        return Behavior<R>(node<R>([f = std::move(f), bs...](const InputStreams& i) {
-            return mapStreams<R>(f, streamOf(bs, i)...);
-        }));
+        return Behavior<R>(
+            node<R>([f = std::move(f),
+                     bs...](const InputStreams& i) { return mapStreams<R>(f, streamOf(bs, i)...); },
+                    (nodeOf(bs)->reachesQuietly() && ...)));
 }
 
 // ---- && and || ------------------------------------------------------------------

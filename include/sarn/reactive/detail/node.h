@@ -59,6 +59,13 @@ struct Node : std::enable_shared_from_this<Node<E>> {
     // operations over such. A tree reads such a behaviour once where it
     // appears more than once among its leaves.
     virtual bool shareable() const { return memoised(); }
+    // Whether reaching an element of this stream can be told from not
+    // reaching it by no one: it calls no user's function (its calls stay
+    // pending), writes no trace line, and raises nothing but the engine's
+    // own failures at the end of a finite input. An operator that must not
+    // reach its input yet (snapshot) may then reach it all the same, and
+    // read it as it goes rather than through cells.
+    virtual bool reachesQuietly() const { return false; }
     // This behaviour's stream on i computed in place, for a tree that is its
     // one reader: element after element in one cell rather than a cell per
     // element. Null where it has no such form.
@@ -73,14 +80,18 @@ using NodePtr = std::shared_ptr<const Node<E>>;
 
 template <class E, class F>
 struct FnNode final : Node<E> {
-    explicit FnNode(F f) : f(std::move(f)) {}
+    FnNode(F f, bool quiet) : f(std::move(f)), quiet(quiet) {}
     Ref<Cell<E>> apply(const InputStreams& i) const override { return f(i); }
+    bool reachesQuietly() const override { return quiet; }
     F f;
+    bool quiet;
 };
 
+// The node of the stream function f; `quiet` as Node::reachesQuietly (a
+// stream function of the user's can say nothing of what its reaching does).
 template <class E, class F>
-NodePtr<E> node(F f) {
-    return std::make_shared<const FnNode<E, F>>(std::move(f));
+NodePtr<E> node(F f, bool quiet = false) {
+    return std::make_shared<const FnNode<E, F>>(std::move(f), quiet);
 }
 
 // ---- the one-entry cache ------------------------------------------------------------
@@ -165,6 +176,7 @@ struct MemoNode final : Node<E> {
 // ---- self-reference -----------------------------------------------------------------
 
 [[noreturn]] void failSelfGone();
+[[noreturn]] void failSelfUndefined();
 
 // The reference through which a definition looks at itself: it does not own
 // the definition (which owns it), so a definition that nobody holds is freed.
@@ -172,12 +184,13 @@ template <class E>
 struct SelfNode final : Node<E> {
     Ref<Cell<E>> apply(const InputStreams& i) const override {
         auto n = target.lock();
-        if (!n) failSelfGone();
+        if (!n) defined ? failSelfGone() : failSelfUndefined();
         return n->apply(i);
     }
     // The target is memoised (see fixNode).
     bool shareable() const override { return true; }
     std::weak_ptr<const Node<E>> target;
+    bool defined = false;  // the definition has returned and target is set
 };
 
 // The nodes of a cache and of a definition through itself are made by these
@@ -198,6 +211,7 @@ NodePtr<E> fixWith(NodePtr<E> (*def)(void* ctx, NodePtr<E> self), void* ctx) {
     NodePtr<E> body = def(ctx, NodePtr<E>(self));
     NodePtr<E> n = body->memoised() ? body : memoNode<E>(body);
     self->target = n;
+    self->defined = true;
     return n;
 }
 

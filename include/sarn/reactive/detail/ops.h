@@ -319,6 +319,7 @@ struct ScaleF {
 };
 struct AddV {
     static constexpr bool safe = true;
+    using Component = AddF;  // the same on each component
     std::pair<float, float> operator()(const std::pair<float, float>& p,
                                        const std::pair<float, float>& q) const {
         return {p.first + q.first, p.second + q.second};
@@ -326,6 +327,7 @@ struct AddV {
 };
 struct ScaleV {
     static constexpr bool safe = true;
+    using Component = ScaleF;  // the same on each component
     std::pair<float, float> operator()(float dt, const std::pair<float, float>& a) const {
         return {dt * a.first, dt * a.second};
     }
