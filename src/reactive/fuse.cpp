@@ -38,12 +38,17 @@ std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves) {
 }
 
 FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
-                           const std::vector<std::int32_t>& same, const InputStreams& i) {
+                           const std::vector<std::int32_t>& same, const InputStreams& i,
+                           Reading r) {
     // Follow: a stream reached element by element; Fixed: a constant stream
     // (its own successor: nothing to reach); Step: computed in place; Same:
     // the cell of an earlier inline leaf.
     enum Kind : std::uint8_t { Follow, Fixed, Step, Same };
     const std::size_t n = leaves.size();
+    // A leaf is read at once where the tree is, unless another leaf's
+    // reaching, which comes between, could be seen.
+    std::size_t loud = 0;
+    for (const FusedLeaf& l : leaves) loud += l.quiet ? 0 : 1;
     std::vector<Kind> kind;
     at_.reserve(n);
     in_.reserve(n);
@@ -58,7 +63,8 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
                 in_.push_back(nullptr);
                 // An inline leaf is computed once, where it first appears.
                 kind.push_back(kind[j] == Step ? Same : kind[j]);
-            } else if (InlineLeaf* in = l.inlined(l.node.get(), i)) {
+            } else if (InlineLeaf* in = l.inlined(
+                           l.node.get(), i, loud - (l.quiet ? 0 : 1) == 0 ? r : Reading::Later)) {
                 in_.push_back(in);
                 at_.push_back(in->cell());
                 at_.back()->retain();

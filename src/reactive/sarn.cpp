@@ -48,7 +48,7 @@ private:
 struct WhenNode final : Node<Occ<Unit>> {
     explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
-    InlineLeaf* inlined(const InputStreams& i) const override;
+    InlineLeaf* inlined(const InputStreams& i, Reading) const override;
     bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
     Behavior<bool> b;
 };
@@ -91,7 +91,7 @@ Ref<Cell<Occ<Unit>>> WhenNode::apply(const InputStreams& i) const {
     return headCell<Occ<Unit>>(new WhenProd(readTree(b, i)));
 }
 
-InlineLeaf* WhenNode::inlined(const InputStreams& i) const {
+InlineLeaf* WhenNode::inlined(const InputStreams& i, Reading) const {
     return new StepLeaf<Occ<Unit>, WhenProd>(readTree(b, i));
 }
 

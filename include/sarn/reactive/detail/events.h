@@ -187,15 +187,16 @@ private:
 };
 
 // e's elements for an operator whose element k needs E(k) only when it is
-// read (snapshot, as zipWith' builds it): where reaching E's elements can be
-// told from not reaching them by no one (see Node::reachesQuietly), E is read
-// as it goes, as a tree without cells of its own; otherwise its stream is
-// followed, and element k is a value that reaches E(k) when read.
+// read (snapshot, as zipWith' builds it). Where reaching E's elements can be
+// told from not reaching them by no one (E reaches quietly, or the operator's
+// reader reads each element at once), E is read as it goes, as a tree
+// without cells of its own; otherwise its stream is followed, and element k
+// is a value that reaches E(k) when read.
 template <class A>
 class LateOccurrences {
 public:
-    LateOccurrences(const NodePtr<Occ<A>>& e, const InputStreams& i) {
-        if (e->reachesQuietly())
+    LateOccurrences(const NodePtr<Occ<A>>& e, const InputStreams& i, Reading r) {
+        if (r == Reading::AtOnce || e->reachesQuietly())
             read_.emplace(readTree(e, i));
         else
             follow_ = Follower<Occ<A>>(e->apply(i));
@@ -236,8 +237,8 @@ public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
-    SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b)
-        : e_(e, i), b_(std::move(b)) {}
+    SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b, Reading r)
+        : e_(e, i, r), b_(std::move(b)) {}
     Ref<Cell<Occ<R>>> next(bool& keep) override {
         Val<Occ<R>> v;
         step(v);
@@ -306,11 +307,14 @@ struct SnapshotNode final : Node<Occ<std::conditional_t<Second, B, std::pair<A, 
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
     SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
     Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
-        return headCell<Occ<R>>(new SnapshotProd<A, B, Second>(nodeOf(e), i, streamOf(b, i)));
+        return applyFor(i, Reading::Later);
     }
-    InlineLeaf* inlined(const InputStreams& i) const override {
+    Ref<Cell<Occ<R>>> applyFor(const InputStreams& i, Reading r) const override {
+        return headCell<Occ<R>>(new SnapshotProd<A, B, Second>(nodeOf(e), i, streamOf(b, i), r));
+    }
+    InlineLeaf* inlined(const InputStreams& i, Reading r) const override {
         // Read by one tree alone (a switch's event): computed in place.
-        return new StepLeaf<Occ<R>, SnapshotProd<A, B, Second>>(nodeOf(e), i, streamOf(b, i));
+        return new StepLeaf<Occ<R>, SnapshotProd<A, B, Second>>(nodeOf(e), i, streamOf(b, i), r);
     }
     // Reaching an element reaches nothing (see LateOccurrences).
     bool reachesQuietly() const override { return true; }

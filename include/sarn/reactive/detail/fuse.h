@@ -151,7 +151,7 @@ extern template class LogicExpr<true>;
 struct FusedLeaf {
     std::shared_ptr<const void> node;
     Ref<CellBase> (*apply)(const void* node, const InputStreams& i);
-    InlineLeaf* (*inlined)(const void* node, const InputStreams& i);
+    InlineLeaf* (*inlined)(const void* node, const InputStreams& i, Reading r);
     bool shareable;
     bool quiet;  // Node::reachesQuietly
 };
@@ -160,8 +160,8 @@ Ref<CellBase> applyLeaf(const void* n, const InputStreams& i) {
     return static_cast<const Node<A>*>(n)->apply(i);
 }
 template <class A>
-InlineLeaf* inlineLeaf(const void* n, const InputStreams& i) {
-    return static_cast<const Node<A>*>(n)->inlined(i);
+InlineLeaf* inlineLeaf(const void* n, const InputStreams& i, Reading r) {
+    return static_cast<const Node<A>*>(n)->inlined(i, r);
 }
 
 // For each leaf, the earlier leaf whose stream it reads (the same shareable
@@ -174,9 +174,10 @@ std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves);
 // only reader, so nobody can tell that its elements share one cell.
 class FusedCursors {
 public:
-    // The leaves of a tree applied to i, in order.
+    // The leaves of a tree applied to i, in order, for a reader of the
+    // tree's values that reads as r says.
     FusedCursors(const std::vector<FusedLeaf>& leaves, const std::vector<std::int32_t>& same,
-                 const InputStreams& i);
+                 const InputStreams& i, Reading r = Reading::Later);
     // One stream, taking over one reference on its head.
     explicit FusedCursors(CellBase* head);
     FusedCursors(FusedCursors&& o) noexcept;
@@ -249,8 +250,9 @@ struct FusedNode final : Node<R> {
           leaves(std::move(leaves)),
           shape(shape),
           same(sharedLeaves(this->leaves)) {}
-    Ref<Cell<R>> apply(const InputStreams& i) const override {
-        FusedCursors at(leaves, same, i);
+    Ref<Cell<R>> apply(const InputStreams& i) const override { return applyFor(i, Reading::Later); }
+    Ref<Cell<R>> applyFor(const InputStreams& i, Reading reading) const override {
+        FusedCursors at(leaves, same, i, reading);
         if (at.allConstant()) return constCell<R>(root->eval(at.cells()));
         ExprPtr<R> r = fold(root, at.cells());
         return headCell<R>(new FusedProd<R>(std::move(r), std::move(at)));
@@ -320,17 +322,17 @@ private:
 };
 
 template <class T>
-TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i) {
+TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i, Reading r = Reading::Later) {
     if (const auto* f = dynamic_cast<const FusedNode<T>*>(b.get())) {
-        FusedCursors at(f->leaves, f->same, i);
-        ExprPtr<T> r = fold(f->root, at.cells());
-        return TreeReader<T>(std::move(r), std::move(at));
+        FusedCursors at(f->leaves, f->same, i, r);
+        ExprPtr<T> root = fold(f->root, at.cells());
+        return TreeReader<T>(std::move(root), std::move(at));
     }
-    return TreeReader<T>(b->apply(i));
+    return TreeReader<T>(b->applyFor(i, r));
 }
 template <class T>
-TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i) {
-    return readTree(nodeOf(b), i);
+TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i, Reading r = Reading::Later) {
+    return readTree(nodeOf(b), i, r);
 }
 
 // The behaviour of the safe f lifted over bs (Lifted), or of the operation

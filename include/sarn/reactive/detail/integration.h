@@ -111,7 +111,7 @@ struct IntegralNode final : Node<T> {
         return headCell<T>(
             new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), streamOf(b, i)));
     }
-    InlineLeaf* inlined(const InputStreams& i) const override {
+    InlineLeaf* inlined(const InputStreams& i, Reading) const override {
         // Read by one tree alone: each element written into the one cell the
         // tree reads.
         return new StepLeaf<T, IntegralProd<T, Add, Scale>>(start, add, scale, i.times().head(),

@@ -12,6 +12,13 @@
 
 namespace sarn::detail {
 
+// How a stream's one reader reads it. Later: its elements may be reached
+// and left unread, or read long after. AtOnce: each element's value is read
+// as soon as the element is reached, with nothing in between that anyone can
+// see (a switch's or a step's event, the run loop's frames); so reaching what
+// that value needs before it is asked for can be told by no one.
+enum class Reading : unsigned char { Later, AtOnce };
+
 // A leaf stream that one tree alone reads, computed in place (see fuse.h).
 class InlineLeaf {
 public:
@@ -69,7 +76,9 @@ struct Node : std::enable_shared_from_this<Node<E>> {
     // This behaviour's stream on i computed in place, for a tree that is its
     // one reader: element after element in one cell rather than a cell per
     // element. Null where it has no such form.
-    virtual InlineLeaf* inlined(const InputStreams&) const { return nullptr; }
+    virtual InlineLeaf* inlined(const InputStreams&, Reading) const { return nullptr; }
+    // This stream for a reader that reads it as `Reading` says.
+    virtual Ref<Cell<E>> applyFor(const InputStreams& i, Reading) const { return apply(i); }
     // The engine objects the node itself holds (a constant's cell), as
     // RcObj::edges.
     virtual void edges(std::vector<RcObj*>&) const {}

@@ -273,7 +273,8 @@ struct StepNode final : Node<T> {
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
                 // A step reads its event's tree itself, as a switch.
-                return headCell<T>(new StepProd<T>(j, Val<T>(a), readTree(nodeOf(e), j)));
+                return headCell<T>(
+                    new StepProd<T>(j, Val<T>(a), readTree(nodeOf(e), j, Reading::AtOnce)));
             },
             this->shared_from_this());
     }
@@ -299,9 +300,12 @@ struct SwitchNode final : Node<T> {
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
                 Ref<Cell<T>> c = streamOf(b, j);
-                if (until) return headCell<T>(new UntilProd<T>(j, std::move(c), streamOf(e, j)));
+                if (until)
+                    return headCell<T>(
+                        new UntilProd<T>(j, std::move(c), nodeOf(e)->applyFor(j, Reading::AtOnce)));
                 // A switch reads its event's tree itself (see fuse.h).
-                return headCell<T>(new SwitchProd<T>(j, std::move(c), readTree(nodeOf(e), j)));
+                return headCell<T>(
+                    new SwitchProd<T>(j, std::move(c), readTree(nodeOf(e), j, Reading::AtOnce)));
             },
             this->shared_from_this());
     }
