@@ -351,6 +351,39 @@ Behavior<float> operator-(const Behavior<float>& a, const Behavior<float>& b) { 
 Behavior<float> operator-(const Behavior<float>& a, float b) { return a + (-constB(b)); }
 Behavior<float> operator-(float a, const Behavior<float>& b) { return constB(a) + (-b); }
 
+#define SARN_ELEMENTARY_FLOAT(name)                              \
+    Behavior<float> name(const Behavior<float>& a) {             \
+        return lift1(detail::Elementary<detail::Fn::name>{}, a); \
+    }
+SARN_ELEMENTARY_FLOAT(exp)
+SARN_ELEMENTARY_FLOAT(log)
+SARN_ELEMENTARY_FLOAT(sqrt)
+SARN_ELEMENTARY_FLOAT(sin)
+SARN_ELEMENTARY_FLOAT(cos)
+SARN_ELEMENTARY_FLOAT(tan)
+SARN_ELEMENTARY_FLOAT(asin)
+SARN_ELEMENTARY_FLOAT(acos)
+SARN_ELEMENTARY_FLOAT(atan)
+SARN_ELEMENTARY_FLOAT(sinh)
+SARN_ELEMENTARY_FLOAT(cosh)
+SARN_ELEMENTARY_FLOAT(tanh)
+SARN_ELEMENTARY_FLOAT(asinh)
+SARN_ELEMENTARY_FLOAT(acosh)
+SARN_ELEMENTARY_FLOAT(atanh)
+#undef SARN_ELEMENTARY_FLOAT
+// The composites by their formulas, as the templates.
+Behavior<float> recip(const Behavior<float>& a) { return 1.0f / a; }
+Behavior<float> pow(const Behavior<float>& a, const Behavior<float>& b) { return exp(log(a) * b); }
+Behavior<float> pow(const Behavior<float>& a, float b) { return pow(a, constB(b)); }
+Behavior<float> pow(float a, const Behavior<float>& b) { return pow(constB(a), b); }
+Behavior<float> logBase(const Behavior<float>& a, const Behavior<float>& b) {
+    return log(b) / log(a);
+}
+Behavior<float> log1p(const Behavior<float>& a) { return log(1.0f + a); }
+Behavior<float> expm1(const Behavior<float>& a) { return exp(a) - 1.0f; }
+Behavior<float> log1pexp(const Behavior<float>& a) { return log1p(exp(a)); }
+Behavior<float> log1mexp(const Behavior<float>& a) { return log1p(negate(exp(a))); }
+
 Behavior<float> integral(const Behavior<float>& b) {
     return genIntegral(0.0f, detail::AddF{}, detail::ScaleF{}, b);
 }

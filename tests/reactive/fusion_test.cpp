@@ -2,6 +2,7 @@
 // same demand as one stream per operator, fewer engine objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -129,4 +130,16 @@ TEST(Fusion, AnIntegralInATreeFailsAsItsOwnStreamWould) {
     EXPECT_EQ(t.exitCode, a.exitCode);
     EXPECT_EQ(t.err, a.err);
     EXPECT_NE(a.err.find("genIntegral"), std::string::npos) << a.err;
+}
+
+TEST(Fusion, ElementaryFunctionsOnFloatsJoinTheirTree) {
+    // One tree over the time, with the single-precision values of the
+    // formula: a cell per sample for the tree and one for the time itself.
+    const Behavior<float> x = 2.0f * cos(sarn::time) + sqrt(exp(sarn::time) * 0.5f);
+    EXPECT_LE(madePerSample(x, 1000), 2.5);
+    const std::vector<float> got = x(endlessTicks()).take(300);
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const float t = static_cast<float>(k) / 100.0f;
+        ASSERT_EQ(got[k], 2.0f * cosf(t) + sqrtf(expf(t) * 0.5f)) << k;
+    }
 }

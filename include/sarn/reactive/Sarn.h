@@ -297,6 +297,36 @@ SARN_ELEMENTARY(acosh)
 SARN_ELEMENTARY(atanh)
 #undef SARN_ELEMENTARY
 
+// The same on behaviours of floats, compiled once in the library: the
+// system's own operations, which can neither fail, trap, throw nor trace, so
+// they join trees of float arithmetic (see detail/fuse.h).
+#define SARN_ELEMENTARY_FLOAT(name) Behavior<float> name(const Behavior<float>& a);
+SARN_ELEMENTARY_FLOAT(exp)
+SARN_ELEMENTARY_FLOAT(log)
+SARN_ELEMENTARY_FLOAT(sqrt)
+SARN_ELEMENTARY_FLOAT(sin)
+SARN_ELEMENTARY_FLOAT(cos)
+SARN_ELEMENTARY_FLOAT(tan)
+SARN_ELEMENTARY_FLOAT(asin)
+SARN_ELEMENTARY_FLOAT(acos)
+SARN_ELEMENTARY_FLOAT(atan)
+SARN_ELEMENTARY_FLOAT(sinh)
+SARN_ELEMENTARY_FLOAT(cosh)
+SARN_ELEMENTARY_FLOAT(tanh)
+SARN_ELEMENTARY_FLOAT(asinh)
+SARN_ELEMENTARY_FLOAT(acosh)
+SARN_ELEMENTARY_FLOAT(atanh)
+SARN_ELEMENTARY_FLOAT(recip)
+SARN_ELEMENTARY_FLOAT(log1p)
+SARN_ELEMENTARY_FLOAT(expm1)
+SARN_ELEMENTARY_FLOAT(log1pexp)
+SARN_ELEMENTARY_FLOAT(log1mexp)
+#undef SARN_ELEMENTARY_FLOAT
+Behavior<float> pow(const Behavior<float>& a, const Behavior<float>& b);
+Behavior<float> pow(const Behavior<float>& a, float b);
+Behavior<float> pow(float a, const Behavior<float>& b);
+Behavior<float> logBase(const Behavior<float>& a, const Behavior<float>& b);
+
 // The composites, by their formulas over the operations above.
 template <class T>
 Behavior<T> recip(const Behavior<T>& a) {
