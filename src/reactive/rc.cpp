@@ -9,6 +9,10 @@ namespace sarn::detail {
 
 namespace {
 
+// The engine runs on the program's one thread (Sarn.h): nothing here takes a
+// lock. The state is per thread only so that it is made when first used and
+// given back when the thread that used it ends, with a last look for rings.
+
 // Objects whose last reference went while another object was being deleted.
 thread_local RcObj* deadHead = nullptr;
 thread_local bool tearingDown = false;

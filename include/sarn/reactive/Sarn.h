@@ -16,6 +16,13 @@
 // A plain number next to a behaviour in an arithmetic or comparison operator
 // is the constant behaviour of that number (write single-precision literals,
 // 0.2f, for the nearest float to the decimal).
+//
+// Threads: behaviours, events, streams and the values they hand out belong
+// to the one thread that builds and samples them, as windows belong to the
+// thread that opened them. Nothing here takes a lock, and the program-wide
+// behaviours and events (time, mouse, lbp, ...) are shared by everything
+// built from them: sampling from two threads at once is not supported, even
+// of behaviours that look unrelated.
 #pragma once
 
 #include <cmath>
