@@ -64,17 +64,10 @@ struct Place {
     const char* place;
     const char* what;
 };
-// Where each operation that can meet the end of a finite stream is defined,
-// by Op.
-constexpr Place places[] = {
-    {"Sarn:(214,1)-(218,47)", "function switch"},
-    {"Sarn:(201,1)-(206,47)", "function untilB"},
-    {"Sarn:(287,1)-(290,41)", "function withElem"},
-    {"Sarn:(305,3)-(306,31)", "function snapshot"},
-    {"Sarn:(296,1)-(296,55)", "function zipWith'"},
-    {"Sarn:(372,1)-(374,59)", "function genIntegral"},
-    {"Sarn:(98,1)-(99,42)", "function at"},
-};
+#define SARN_END_FAILURE_PLACE(name, place, what) {place, what},
+// Indexed by Op: made from the same table, so the two cannot disagree.
+constexpr Place places[] = {SARN_END_FAILURES(SARN_END_FAILURE_PLACE)};
+#undef SARN_END_FAILURE_PLACE
 }  // namespace
 
 void failEnd(Op op) {

@@ -22,8 +22,21 @@ namespace sarn::detail {
 // value.
 [[noreturn]] void failLoop();
 
-// The operations that can meet the end of a finite stream.
-enum class Op : unsigned char { Switch, UntilB, WithElem, Snapshot, ZipWith, Integral, At };
+// The operations that can meet the end of a finite stream, each with the
+// place of its definition and the name that its pattern failure gives: one
+// table, from which both the names below and the texts are made.
+#define SARN_END_FAILURES(X)                                     \
+    X(Switch, "Sarn:(214,1)-(218,47)", "function switch")        \
+    X(UntilB, "Sarn:(201,1)-(206,47)", "function untilB")        \
+    X(WithElem, "Sarn:(287,1)-(290,41)", "function withElem")    \
+    X(Snapshot, "Sarn:(305,3)-(306,31)", "function snapshot")    \
+    X(ZipWith, "Sarn:(296,1)-(296,55)", "function zipWith'")     \
+    X(Integral, "Sarn:(372,1)-(374,59)", "function genIntegral") \
+    X(At, "Sarn:(98,1)-(99,42)", "function at")
+
+#define SARN_END_FAILURE_NAME(name, place, what) name,
+enum class Op : unsigned char { SARN_END_FAILURES(SARN_END_FAILURE_NAME) };
+#undef SARN_END_FAILURE_NAME
 
 // The pattern failure of `op` meeting the end of a finite stream.
 [[noreturn]] void failEnd(Op op);
