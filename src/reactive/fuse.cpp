@@ -5,9 +5,9 @@
 namespace sarn::detail {
 
 template <bool Or>
-Val<bool> LogicExpr<Or>::eval(CellBase* const* leaves) const {
-    Val<bool> a = a_->eval(leaves);
-    if (a.known() && a.get() == Or) return Val<bool>(Or);
+Lazy<bool> LogicExpr<Or>::eval(CellBase* const* leaves) const {
+    Lazy<bool> a = a_->eval(leaves);
+    if (a.known() && a.get() == Or) return Lazy<bool>(Or);
     return logicVal<Or>(a, b_->eval(leaves + bAt_));
 }
 template <bool Or>

@@ -42,9 +42,9 @@ WindowUser sampleFeed(EventSource poll, RunClock clock) {
     // Both views take their element k from the channel stream's element k,
     // which is taken from the channel once, when either view first reaches it.
     Stream<Action> actions(mapValStream<Action, Entry>(
-        [](const Val<Entry>& e) { return Val<Action>(e.get().second); }, stream.head()));
+        [](const Lazy<Entry>& e) { return Lazy<Action>(e.get().second); }, stream.head()));
     Stream<Time> times(mapValStream<Time, Entry>(
-        [](const Val<Entry>& e) { return Val<Time>(e.get().first); }, stream.head()));
+        [](const Lazy<Entry>& e) { return Lazy<Time>(e.get().first); }, stream.head()));
     const std::uint32_t t0 = clock();
     auto feed = [poll = std::move(poll), clock = std::move(clock), write = std::move(write), t0]() {
         // One clock reading for the whole batch, before anything is drained.

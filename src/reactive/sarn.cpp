@@ -35,12 +35,12 @@ public:
     explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> next(bool&) override;
     // The next element's value; false at the end of the stream.
-    bool step(Val<Occ<Unit>>& out);
+    bool step(Lazy<Occ<Unit>>& out);
     void edges(std::vector<RcObj*>& out) const override;
 
 private:
     TreeReader<bool> b_;
-    std::optional<Val<bool>> prev_;
+    std::optional<Lazy<bool>> prev_;
 };
 
 // when b: its stream, or, for the one tree that reads it, its elements
@@ -57,26 +57,28 @@ struct WhenNode final : Node<Occ<Unit>> {
 struct WhileOcc {
     struct Outer {
         Occ<Unit> operator()(bool t) const {
-            return t ? Occ<Unit>(Val<Unit>(Unit{})) : Occ<Unit>();
+            return t ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>();
         }
     };
-    Val<Occ<Unit>> operator()(const Val<bool>& x) const { return safeApply<Occ<Unit>>(Outer{}, x); }
+    Lazy<Occ<Unit>> operator()(const Lazy<bool>& x) const {
+        return safeApply<Occ<Unit>>(Outer{}, x);
+    }
 };
 
 Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
-    Val<Occ<Unit>> v;
+    Lazy<Occ<Unit>> v;
     if (!step(v)) return {};
     return makeRef<Cell<Occ<Unit>>>(std::move(v));
 }
 
-bool WhenProd::step(Val<Occ<Unit>>& v) {
-    Val<bool> cur;
+bool WhenProd::step(Lazy<Occ<Unit>>& v) {
+    Lazy<bool> cur;
     if (!b_.next(cur)) return false;
     if (cur.known() && (!prev_ || prev_->known())) {
         bool now = cur.get();
         v = (now && (!prev_ || !prev_->get())) ? Occ<Unit>(Lazy<Unit>(Unit{})) : Occ<Unit>();
     } else {
-        v = Val<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(cur, prev_)));
+        v = Lazy<Occ<Unit>>(Ref<Thunk<Occ<Unit>>>(new WhenThunk(cur, prev_)));
     }
     prev_ = std::move(cur);
     return true;
@@ -161,7 +163,7 @@ template <class R, class F>
 struct ActionOcc {
     static constexpr bool fusable = true, shareable = true;
     F f;
-    Val<Occ<R>> operator()(const Val<Action>& v) const { return safeApply<Occ<R>>(f, v); }
+    Lazy<Occ<R>> operator()(const Lazy<Action>& v) const { return safeApply<Occ<R>>(f, v); }
 };
 }  // namespace
 

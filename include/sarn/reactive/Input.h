@@ -38,8 +38,7 @@ using Action = std::optional<pavo::Event>;
 // rings only through what its own objects hold, and cannot see into a
 // function of yours. So read the value with get() inside the call, or take
 // the parameter as a plain value, rather than keep the Lazy.
-template <class T>
-using Lazy = detail::Val<T>;
+using detail::Lazy;
 
 // A pair whose two components are each still to be computed. A function of
 // yours whose parameter is LazyPair<A, B> where the engine hands it a pair

@@ -61,7 +61,7 @@ public:
     explicit ChannelProd(std::shared_ptr<Channel<T>> ch) : ch_(std::move(ch)) {}
     Ref<Cell<T>> next(bool&) override {
         if (ch_->entries.empty()) failUnwritten();
-        Ref<Cell<T>> c = makeRef<Cell<T>>(Val<T>(std::move(ch_->entries.front())));
+        Ref<Cell<T>> c = makeRef<Cell<T>>(Lazy<T>(std::move(ch_->entries.front())));
         ch_->entries.pop_front();
         return c;
     }

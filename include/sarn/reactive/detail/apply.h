@@ -28,7 +28,7 @@ namespace sarn::detail {
 template <class A, class B>
 class PairThunk final : public Thunk<std::pair<A, B>> {
 public:
-    PairThunk(Val<A> a, Val<B> b) : a(std::move(a)), b(std::move(b)) {}
+    PairThunk(Lazy<A> a, Lazy<B> b) : a(std::move(a)), b(std::move(b)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = a.needed()) return t;
         return b.needed();
@@ -50,15 +50,15 @@ public:
         }
         return this->state == ThunkBase::Done;
     }
-    Val<A> a;
-    Val<B> b;
+    Lazy<A> a;
+    Lazy<B> b;
 };
 
 // The pair (a, b), each component computed only when used.
 template <class A, class B>
-Val<std::pair<A, B>> makePair(const Val<A>& a, const Val<B>& b) {
-    if (a.known() && b.known()) return Val<std::pair<A, B>>(std::pair<A, B>(a.get(), b.get()));
-    return Val<std::pair<A, B>>(Ref<Thunk<std::pair<A, B>>>(new PairThunk<A, B>(a, b)));
+Lazy<std::pair<A, B>> makePair(const Lazy<A>& a, const Lazy<B>& b) {
+    if (a.known() && b.known()) return Lazy<std::pair<A, B>>(std::pair<A, B>(a.get(), b.get()));
+    return Lazy<std::pair<A, B>>(Ref<Thunk<std::pair<A, B>>>(new PairThunk<A, B>(a, b)));
 }
 
 // Component I of a pending pair: follows what the pair stands for (an
@@ -69,11 +69,11 @@ class ComponentThunk final : public Thunk<std::conditional_t<I == 0, A, B>> {
     using C = std::conditional_t<I == 0, A, B>;
 
 public:
-    explicit ComponentThunk(Val<std::pair<A, B>> p) : p_(std::move(p)) {}
+    explicit ComponentThunk(Lazy<std::pair<A, B>> p) : p_(std::move(p)) {}
     ThunkBase* need() override {
         while (!found_) {
             if (p_.known()) {
-                target_ = Val<C>(std::get<I>(p_.get()));
+                target_ = Lazy<C>(std::get<I>(p_.get()));
                 found_ = true;
                 break;
             }
@@ -87,10 +87,10 @@ public:
                 found_ = true;
                 break;
             }
-            const Val<std::pair<A, B>>* to = nullptr;
+            const Lazy<std::pair<A, B>>* to = nullptr;
             if (ThunkBase* first = t->forward(to)) return first;
             if (!to) return p_.needed();  // stands for nothing else: computed whole
-            Val<std::pair<A, B>> next = *to;
+            Lazy<std::pair<A, B>> next = *to;
             p_ = std::move(next);
         }
         return target_.needed();
@@ -106,22 +106,22 @@ public:
     }
 
 private:
-    Val<std::pair<A, B>> p_;
+    Lazy<std::pair<A, B>> p_;
     bool found_ = false;
-    Val<C> target_;
+    Lazy<C> target_;
 };
 
 template <std::size_t I, class A, class B>
-auto component(const Val<std::pair<A, B>>& p) {
+auto component(const Lazy<std::pair<A, B>>& p) {
     using C = std::conditional_t<I == 0, A, B>;
-    if (p.known()) return Val<C>(std::get<I>(p.get()));
+    if (p.known()) return Lazy<C>(std::get<I>(p.get()));
     if (auto* t = dynamic_cast<PairThunk<A, B>*>(p.pending())) {
         if constexpr (I == 0)
             return t->a;
         else
             return t->b;
     }
-    return Val<C>(Ref<Thunk<C>>(new ComponentThunk<I, A, B>(p)));
+    return Lazy<C>(Ref<Thunk<C>>(new ComponentThunk<I, A, B>(p)));
 }
 
 // ---- which parameters are lazy ----------------------------------------------------
@@ -134,16 +134,16 @@ enum class Takes : unsigned char { Value, Lazy, LazyPair };
 template <class T>
 struct TakesOf : std::integral_constant<Takes, Takes::Value> {};
 template <class T>
-struct TakesOf<Val<T>> : std::integral_constant<Takes, Takes::Lazy> {};
+struct TakesOf<Lazy<T>> : std::integral_constant<Takes, Takes::Lazy> {};
 template <class A, class B>
-struct TakesOf<std::pair<Val<A>, Val<B>>> : std::integral_constant<Takes, Takes::LazyPair> {};
+struct TakesOf<std::pair<Lazy<A>, Lazy<B>>> : std::integral_constant<Takes, Takes::LazyPair> {};
 
 // The lazy pair of a pair type.
 template <class P>
 struct LazyPairOf {};
 template <class A, class B>
 struct LazyPairOf<std::pair<A, B>> {
-    using type = std::pair<Val<A>, Val<B>>;
+    using type = std::pair<Lazy<A>, Lazy<B>>;
 };
 
 template <class F>
@@ -190,7 +190,7 @@ struct ArgForImpl {
 };
 template <class A>
 struct ArgForImpl<Takes::Lazy, A> {
-    using type = Val<A>;
+    using type = Lazy<A>;
 };
 template <class A>
 struct ArgForImpl<Takes::LazyPair, A> : LazyPairOf<A> {};
@@ -209,7 +209,7 @@ template <class F, class... A>
 using ResultOf = typename ResultImpl<F, std::index_sequence_for<A...>, A...>::type;
 
 template <class F, std::size_t I, std::size_t N, class A>
-decltype(auto) argOf(const Val<A>& v) {
+decltype(auto) argOf(const Lazy<A>& v) {
     if constexpr (paramTakes<F, I, N>() == Takes::LazyPair)
         return typename LazyPairOf<A>::type(component<0>(v), component<1>(v));
     else if constexpr (paramTakes<F, I, N>() == Takes::Lazy)
@@ -239,7 +239,7 @@ class ApplyThunk final : public Thunk<R> {
     static constexpr std::size_t N = sizeof...(A);
 
 public:
-    ApplyThunk(F f, const Val<A>&... a) : f_(std::move(f)), args_(a...) {}
+    ApplyThunk(F f, const Lazy<A>&... a) : f_(std::move(f)), args_(a...) {}
     ThunkBase* need() override { return needFrom(std::index_sequence_for<A...>{}); }
     void run() override { this->value.emplace(callWith(std::index_sequence_for<A...>{})); }
     void drop() noexcept override {
@@ -247,12 +247,12 @@ public:
         args_ = {};
     }
     void inputEdges(std::vector<RcObj*>& out) const override {
-        std::apply([&](const Val<A>&... a) { (a.edges(out), ...); }, args_);
+        std::apply([&](const Lazy<A>&... a) { (a.edges(out), ...); }, args_);
     }
     bool settle() noexcept override {
         if constexpr (Safe) {
             if (this->state == ThunkBase::Pending &&
-                std::apply([](const Val<A>&... a) { return (a.known() && ...); }, args_)) {
+                std::apply([](const Lazy<A>&... a) { return (a.known() && ...); }, args_)) {
                 run();
                 this->state = ThunkBase::Done;
                 drop();
@@ -273,38 +273,38 @@ private:
         return R((*f_)(argOf<F, I, N>(std::get<I>(args_))...));
     }
     std::optional<F> f_;
-    std::tuple<Val<A>...> args_;
+    std::tuple<Lazy<A>...> args_;
 };
 
 template <class R, class F, std::size_t... I, class... A>
-Val<R> safeApplyAt(const F& f, std::index_sequence<I...>, const Val<A>&... a) {
+Lazy<R> safeApplyAt(const F& f, std::index_sequence<I...>, const Lazy<A>&... a) {
     constexpr std::size_t N = sizeof...(A);
     if (((lazyParam<F, I, N>() || a.known()) && ...)) {
         try {
-            return Val<R>(R(f(argOf<F, I, N>(a)...)));
+            return Lazy<R>(R(f(argOf<F, I, N>(a)...)));
         } catch (const pavo::Failure&) {
-            return Val<R>::failed(std::current_exception());
+            return Lazy<R>::failed(std::current_exception());
         }
     }
-    return Val<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, true, A...>(f, a...)));
+    return Lazy<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, true, A...>(f, a...)));
 }
 
 // f(a...) for a safe f: computed now when every argument it takes as a plain
 // value is known, else as soon as they are.
 template <class R, class F, class... A>
-Val<R> safeApply(const F& f, const Val<A>&... a) {
+Lazy<R> safeApply(const F& f, const Lazy<A>&... a) {
     return safeApplyAt<R>(f, std::index_sequence_for<A...>{}, a...);
 }
 
 // f(a...) for any other f: called when the result is first read.
 template <class R, class F, class... A>
-Val<R> userApply(const F& f, const Val<A>&... a) {
-    return Val<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, false, A...>(f, a...)));
+Lazy<R> userApply(const F& f, const Lazy<A>&... a) {
+    return Lazy<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, false, A...>(f, a...)));
 }
 
 // Whichever of the two f is.
 template <class R, class F, class... A>
-Val<R> applyVal(const F& f, const Val<A>&... a) {
+Lazy<R> applyVal(const F& f, const Lazy<A>&... a) {
     if constexpr (isSafe<F, A...>())
         return safeApply<R>(f, a...);
     else
@@ -315,14 +315,14 @@ Val<R> applyVal(const F& f, const Val<A>&... a) {
 // f, so that a handle (a picture's, a region's) is not copied and let go
 // again at every sample.
 template <class R, class F, std::size_t... I, class... A>
-Val<R> applyValFromAt(const F& f, std::index_sequence<I...> s, Val<A>&&... a) {
+Lazy<R> applyValFromAt(const F& f, std::index_sequence<I...> s, Lazy<A>&&... a) {
     constexpr std::size_t N = sizeof...(A);
     if constexpr (isSafe<F, A...>() && (!lazyParam<F, I, N>() && ...)) {
         if ((a.known() && ...)) {
             try {
-                return Val<R>(R(f(std::move(a).take()...)));
+                return Lazy<R>(R(f(std::move(a).take()...)));
             } catch (const pavo::Failure&) {
-                return Val<R>::failed(std::current_exception());
+                return Lazy<R>::failed(std::current_exception());
             }
         }
         return safeApplyAt<R>(f, s, a...);
@@ -331,13 +331,13 @@ Val<R> applyValFromAt(const F& f, std::index_sequence<I...> s, Val<A>&&... a) {
     }
 }
 template <class R, class F, class... A>
-Val<R> applyValFrom(const F& f, Val<A>&&... a) {
+Lazy<R> applyValFrom(const F& f, Lazy<A>&&... a) {
     return applyValFromAt<R>(f, std::index_sequence_for<A...>{}, std::move(a)...);
 }
 
 // Computes v now if it is a safe computation whose inputs are known.
 template <class T>
-void settle(Val<T>& v) {
+void settle(Lazy<T>& v) {
     if (Thunk<T>* t = v.pending())
         if (t->settle()) v.compact();
 }

@@ -112,8 +112,8 @@ template <class T>
 class Cell final : public CellBase {
 public:
     Cell() = default;
-    explicit Cell(Val<T> v) : val(std::move(v)) {}
-    static Ref<Cell> constant(Val<T> v) {
+    explicit Cell(Lazy<T> v) : val(std::move(v)) {}
+    static Ref<Cell> constant(Lazy<T> v) {
         Ref<Cell> c(new Cell(std::move(v)));
         c->makeConstant();
         return c;
@@ -126,15 +126,15 @@ public:
     Cell* reachNext() { return static_cast<Cell*>(CellBase::reachNext()); }
     Cell* peekNext() const noexcept { return static_cast<Cell*>(CellBase::peekNext()); }
 
-    Val<T> val;
+    Lazy<T> val;
 
 private:
     void valueEdges(std::vector<RcObj*>& out) const override { val.edges(out); }
-    void dropValue() noexcept override { val = Val<T>(); }
+    void dropValue() noexcept override { val = Lazy<T>(); }
 };
 
 template <class T>
-Ref<Cell<T>> constCell(Val<T> v) {
+Ref<Cell<T>> constCell(Lazy<T> v) {
     return Cell<T>::constant(std::move(v));
 }
 template <class T>
@@ -184,7 +184,7 @@ public:
 
     // Element k's value if that element is reached already (or the stream is
     // constant from here on); null otherwise.
-    const Val<T>* reached(std::int64_t k) {
+    const Lazy<T>* reached(std::int64_t k) {
         if (walk(at_, idx_, k, false) || at_->isConst()) return &cell()->val;
         return nullptr;
     }
@@ -219,7 +219,7 @@ public:
         reach();
         return target_.needed();
     }
-    ThunkBase* forward(const Val<T>*& to) override {
+    ThunkBase* forward(const Lazy<T>*& to) override {
         reach();
         to = &target_;
         return nullptr;
@@ -227,7 +227,7 @@ public:
     void run() override { this->value.emplace(target_.get()); }
     void drop() noexcept override {
         from_.reset();
-        target_ = Val<T>();
+        target_ = Lazy<T>();
     }
     void inputEdges(std::vector<RcObj*>& out) const override {
         if (from_) out.push_back(from_.get());
@@ -246,15 +246,15 @@ private:
     Ref<Cell<T>> from_;
     std::int64_t idx_, k_;
     Op op_;
-    Val<T> target_;
+    Lazy<T> target_;
 };
 
 // Element k of the stream a follower is on, as a value: the element's own
 // value when it has been reached, else a pending value that reaches it.
 template <class T>
-Val<T> elementAt(Follower<T>& f, std::int64_t k, Op op) {
-    if (const Val<T>* v = f.reached(k)) return *v;
-    return Val<T>(Ref<Thunk<T>>(new ElemThunk<T>(f.ref(), f.index(), k, op)));
+Lazy<T> elementAt(Follower<T>& f, std::int64_t k, Op op) {
+    if (const Lazy<T>* v = f.reached(k)) return *v;
+    return Lazy<T>(Ref<Thunk<T>>(new ElemThunk<T>(f.ref(), f.index(), k, op)));
 }
 
 }  // namespace sarn::detail

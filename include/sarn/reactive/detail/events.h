@@ -16,7 +16,7 @@ namespace sarn::detail {
 template <class R, class X>
 class PrevElemThunk : public Thunk<R> {
 public:
-    PrevElemThunk(Val<X> cur, std::optional<Val<X>> prev)
+    PrevElemThunk(Lazy<X> cur, std::optional<Lazy<X>> prev)
         : cur_(std::move(cur)), prev_(std::move(prev)) {}
     void drop() noexcept override {
         cur_ = {};
@@ -28,8 +28,8 @@ public:
     }
 
 protected:
-    Val<X> cur_;
-    std::optional<Val<X>> prev_;
+    Lazy<X> cur_;
+    std::optional<Lazy<X>> prev_;
 };
 
 // unique: an occurrence of E(k) passes unless E(k-1) occurred with an equal
@@ -78,21 +78,21 @@ public:
         Cell<Occ<A>>* c = e_.advance();
         if (!c) return {};
         Ref<Thunk<Occ<A>>> t(new UniqueThunk<A>(c->val, prev_));
-        Val<Occ<A>> v;
+        Lazy<Occ<A>> v;
         if constexpr (safeEquality<A>) {
             // Every value it looks at known: decide now.
             try {
                 if (!t->need()) {
                     t->run();
-                    v = Val<Occ<A>>(std::move(*t->value));
+                    v = Lazy<Occ<A>>(std::move(*t->value));
                 } else {
-                    v = Val<Occ<A>>(std::move(t));
+                    v = Lazy<Occ<A>>(std::move(t));
                 }
             } catch (const pavo::Failure&) {
-                v = Val<Occ<A>>::failed(std::current_exception());
+                v = Lazy<Occ<A>>::failed(std::current_exception());
             }
         } else {
-            v = Val<Occ<A>>(std::move(t));
+            v = Lazy<Occ<A>>(std::move(t));
         }
         prev_ = c->val;
         return makeRef<Cell<Occ<A>>>(std::move(v));
@@ -104,14 +104,14 @@ public:
 
 private:
     Cursor<Occ<A>> e_;
-    std::optional<Val<Occ<A>>> prev_;
+    std::optional<Lazy<Occ<A>>> prev_;
 };
 
 // e1 .|. e2: E1's occurrence, else E2's element.
 template <class A>
 class OrEThunk final : public Thunk<Occ<A>> {
 public:
-    OrEThunk(Val<Occ<A>> a, Val<Occ<A>> b) : a_(std::move(a)), b_(std::move(b)) {}
+    OrEThunk(Lazy<Occ<A>> a, Lazy<Occ<A>> b) : a_(std::move(a)), b_(std::move(b)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = a_.needed()) return t;
         if (a_.get()) return nullptr;
@@ -128,7 +128,7 @@ public:
     }
 
 private:
-    Val<Occ<A>> a_, b_;
+    Lazy<Occ<A>> a_, b_;
 };
 
 template <class A>
@@ -144,7 +144,7 @@ public:
         if (!cb) return {};
         if (ca->val.known()) return makeRef<Cell<Occ<A>>>(ca->val.get() ? ca->val : cb->val);
         return makeRef<Cell<Occ<A>>>(
-            Val<Occ<A>>(Ref<Thunk<Occ<A>>>(new OrEThunk<A>(ca->val, cb->val))));
+            Lazy<Occ<A>>(Ref<Thunk<Occ<A>>>(new OrEThunk<A>(ca->val, cb->val))));
     }
     void edges(std::vector<RcObj*>& out) const override {
         a_.edges(out);
@@ -168,13 +168,13 @@ public:
         Cell<Occ<A>>* ce = e_.advance();
         if (!ce) failEnd(Op::WithElem);
         const Occ<A>& o = ce->val.get();
-        if (!o) return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>()));
+        if (!o) return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>()));
         Cell<B>* cx = xs_.advance();
         if (!cx) failEnd(Op::WithElem);
         if constexpr (Second)
-            return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>(cx->val)));
+            return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>(cx->val)));
         else
-            return makeRef<Cell<Occ<R>>>(Val<Occ<R>>(Occ<R>(makePair(*o, cx->val))));
+            return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>(makePair(*o, cx->val))));
     }
     void edges(std::vector<RcObj*>& out) const override {
         e_.edges(out);
@@ -204,7 +204,7 @@ public:
     // Element k's value (k counting up by one from 0). Null where E has
     // ended, or reaching it failed (an integral past the end of its input):
     // reading this element or any later one then gives `failure`.
-    bool next(std::int64_t k, Val<Occ<A>>& v, Op op, std::exception_ptr& failure) {
+    bool next(std::int64_t k, Lazy<Occ<A>>& v, Op op, std::exception_ptr& failure) {
         if (!read_) {
             v = elementAt(follow_, k, op);
             return true;
@@ -240,7 +240,7 @@ public:
     SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b, Reading r)
         : e_(e, i, r), b_(std::move(b)) {}
     Ref<Cell<Occ<R>>> next(bool& keep) override {
-        Val<Occ<R>> v;
+        Lazy<Occ<R>> v;
         step(v);
         if (ended_) {
             // Past the event's end the output goes on for ever, every
@@ -252,16 +252,16 @@ public:
     }
     // The next element's value. The output never ends: past the event's end
     // every element is the same value, which fails when read.
-    bool step(Val<Occ<R>>& v) {
+    bool step(Lazy<Occ<R>>& v) {
         if (ended_) {
             v = *ended_;
             return true;
         }
         const std::int64_t k = k_++;
-        Val<Occ<A>> ev;
+        Lazy<Occ<A>> ev;
         std::exception_ptr failure;
         if (!e_.next(k, ev, Op::Snapshot, failure)) {
-            ended_ = Val<Occ<R>>::failed(std::move(failure));
+            ended_ = Lazy<Occ<R>>::failed(std::move(failure));
             b_ = Follower<B>();
             v = *ended_;
             return true;
@@ -270,9 +270,9 @@ public:
         if (ev.known()) {
             const Occ<A>& o = ev.get();
             if (!o)
-                v = Val<Occ<R>>(Occ<R>());
+                v = Lazy<Occ<R>>(Occ<R>());
             else
-                v = Val<Occ<R>>(Occ<R>(payload(*o, elementAt(b_, k, Op::Snapshot))));
+                v = Lazy<Occ<R>>(Occ<R>(payload(*o, elementAt(b_, k, Op::Snapshot))));
             return true;
         }
         v = safeApply<Occ<R>>(Carry{elementAt(b_, k, Op::Snapshot)}, ev);
@@ -285,7 +285,7 @@ public:
     }
 
 private:
-    static Val<R> payload(const Val<A>& a, const Val<B>& b) {
+    static Lazy<R> payload(const Lazy<A>& a, const Lazy<B>& b) {
         if constexpr (Second)
             return b;
         else
@@ -293,13 +293,13 @@ private:
     }
     // What an occurrence, once known, carries.
     struct Carry {
-        Val<B> bk;
+        Lazy<B> bk;
         Occ<R> operator()(const Occ<A>& o) const { return o ? Occ<R>(payload(*o, bk)) : Occ<R>(); }
     };
     LateOccurrences<A> e_;
     Follower<B> b_;
     std::int64_t k_ = 0;
-    std::optional<Val<Occ<R>>> ended_;  // the value of every element past E's end
+    std::optional<Lazy<Occ<R>>> ended_;  // the value of every element past E's end
 };
 
 template <class A, class B, bool Second>
@@ -333,8 +333,8 @@ public:
         : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
     Ref<Cell<R>> next(bool&) override {
         const std::int64_t k = k_++;
-        Val<A> x = elementAt(xs_, k, Op::ZipWith);
-        Val<B> y = elementAt(ys_, k, Op::ZipWith);
+        Lazy<A> x = elementAt(xs_, k, Op::ZipWith);
+        Lazy<B> y = elementAt(ys_, k, Op::ZipWith);
         return makeRef<Cell<R>>(userApply<R>(Lazily{f_}, std::move(x), std::move(y)));
     }
     void edges(std::vector<RcObj*>& out) const override {
@@ -346,7 +346,7 @@ private:
     // f takes its arguments unevaluated, whatever its parameters say.
     struct Lazily {
         F f;
-        R operator()(const Val<A>& x, const Val<B>& y) const { return f(x, y); }
+        R operator()(const Lazy<A>& x, const Lazy<B>& y) const { return f(x, y); }
     };
     F f_;
     Follower<A> xs_;

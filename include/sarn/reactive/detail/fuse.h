@@ -47,7 +47,7 @@ template <class R>
 struct Expr {
     explicit Expr(std::uint32_t width) : width(width) {}
     virtual ~Expr() = default;
-    virtual Val<R> eval(CellBase* const* leaves) const = 0;
+    virtual Lazy<R> eval(CellBase* const* leaves) const = 0;
     // The tree for one stream whose leaves start with `heads`: every subtree
     // whose leaves are all constant streams is computed once, as its own
     // stream would be, and its value kept. Null when nothing changes.
@@ -62,9 +62,9 @@ bool allConstant(CellBase* const* heads, std::uint32_t n) noexcept;
 // A subtree's value computed once for its stream.
 template <class R>
 struct ConstExpr final : Expr<R> {
-    ConstExpr(Val<R> v, std::uint32_t width) : Expr<R>(width), v(std::move(v)) {}
-    Val<R> eval(CellBase* const*) const override { return v; }
-    const Val<R> v;
+    ConstExpr(Lazy<R> v, std::uint32_t width) : Expr<R>(width), v(std::move(v)) {}
+    Lazy<R> eval(CellBase* const*) const override { return v; }
+    const Lazy<R> v;
 };
 
 template <class R>
@@ -78,7 +78,7 @@ ExprPtr<R> fold(const ExprPtr<R>& e, CellBase* const* heads) {
 template <class A>
 struct LeafExpr final : Expr<A> {
     LeafExpr() : Expr<A>(1) {}
-    Val<A> eval(CellBase* const* leaves) const override {
+    Lazy<A> eval(CellBase* const* leaves) const override {
         return static_cast<const Cell<A>*>(leaves[0])->val;
     }
 };
@@ -101,7 +101,7 @@ public:
           f_(std::move(f)),
           args_(std::move(args)),
           at_(at) {}
-    Val<R> eval(CellBase* const* leaves) const override {
+    Lazy<R> eval(CellBase* const* leaves) const override {
         return evalAt(leaves, std::index_sequence_for<A...>{});
     }
     ExprPtr<R> foldChildren(CellBase* const* heads) const override {
@@ -110,7 +110,7 @@ public:
 
 private:
     template <std::size_t... I>
-    Val<R> evalAt(CellBase* const* leaves, std::index_sequence<I...>) const {
+    Lazy<R> evalAt(CellBase* const* leaves, std::index_sequence<I...>) const {
         if constexpr (Lifted)
             return applyValFrom<R>(f_, std::get<I>(args_)->eval(leaves + at_[I])...);
         else
@@ -135,7 +135,7 @@ class LogicExpr final : public Expr<bool> {
 public:
     LogicExpr(ExprPtr<bool> a, ExprPtr<bool> b, std::uint32_t bAt)
         : Expr<bool>(a->width + b->width), a_(std::move(a)), b_(std::move(b)), bAt_(bAt) {}
-    Val<bool> eval(CellBase* const* leaves) const override;
+    Lazy<bool> eval(CellBase* const* leaves) const override;
     ExprPtr<bool> foldChildren(CellBase* const* heads) const override;
 
 private:
@@ -309,7 +309,7 @@ public:
     // A stream read as a tree of one leaf.
     TreeReader(Ref<Cell<T>> head) : TreeReader(leafExpr<T>(), FusedCursors(head.detach())) {}
     // The next sample's value; false at the end of the stream.
-    bool next(Val<T>& v) {
+    bool next(Lazy<T>& v) {
         if (!at_.advance()) return false;
         v = root_->eval(at_.cells());
         return true;

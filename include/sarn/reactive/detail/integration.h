@@ -26,7 +26,8 @@ struct EulerStep {
     // integrand's sample a. A user's add or scale gets each argument as it
     // takes it (a Lazy parameter unevaluated), so that only what it uses is
     // computed.
-    Val<T> of(const Val<T>& p, const Val<Time>& t1, const Val<Time>& t0, const Val<T>& a) const {
+    Lazy<T> of(const Lazy<T>& p, const Lazy<Time>& t1, const Lazy<Time>& t0,
+               const Lazy<T>& a) const {
         if constexpr (requires {
                           typename Add::Component;
                           typename Scale::Component;
@@ -34,7 +35,7 @@ struct EulerStep {
             // Componentwise add and scale (vecIntegral's) keep the pair's
             // components apart: reading one reads only that component of
             // the value before and of the integrand.
-            const Val<Time> dt = safeApply<Time>(TimeStep{}, t1, t0);
+            const Lazy<Time> dt = safeApply<Time>(TimeStep{}, t1, t0);
             auto at = [&]<std::size_t I>() {
                 const auto scaled =
                     safeApply<float>(typename Scale::Component{}, dt, component<I>(a));
@@ -60,19 +61,19 @@ public:
           a_(std::move(b)) {}
 
     Ref<Cell<T>> next(bool&) override {
-        Val<T> v;
+        Lazy<T> v;
         step(v);
         return makeRef<Cell<T>>(std::move(v));
     }
     // The next element's value. The stream never ends (its input's end
     // fails), so this is always true.
-    bool step(Val<T>& out) {
+    bool step(Lazy<T>& out) {
         Cell<Time>* ct = t_.advance();
         if (!ct) failEnd(Op::Integral);
         if (first_) {
             first_ = false;
             prevT_ = ct->val;
-            prev_ = Val<T>(start_);
+            prev_ = Lazy<T>(start_);
             out = prev_;
             return true;
         }
@@ -80,7 +81,7 @@ public:
         if (!ca) failEnd(Op::Integral);
         // A step that waited for its inputs is computed once they are known.
         settle(prev_);
-        Val<T> v = step_.of(prev_, ct->val, prevT_, ca->val);
+        Lazy<T> v = step_.of(prev_, ct->val, prevT_, ca->val);
         prev_ = v;
         prevT_ = ct->val;
         out = std::move(v);
@@ -99,8 +100,8 @@ private:
     Cursor<Time> t_;
     Cursor<T> a_;
     bool first_ = true;
-    Val<T> prev_;
-    Val<Time> prevT_;
+    Lazy<T> prev_;
+    Lazy<Time> prevT_;
 };
 
 template <class T, class Add, class Scale>

@@ -66,7 +66,7 @@ template <class R, class F>
 struct Applier {
     F f;
     template <class... A>
-    Val<R> operator()(const Val<A>&... a) const {
+    Lazy<R> operator()(const Lazy<A>&... a) const {
         return applyVal<R>(f, a...);
     }
 };
@@ -135,7 +135,7 @@ Behavior<R> mapB(F f, const Behavior<A>&... bs) {
 template <bool Or>
 class LogicThunk final : public Thunk<bool> {
 public:
-    LogicThunk(Val<bool> a, Val<bool> b) : a_(std::move(a)), b_(std::move(b)) {}
+    LogicThunk(Lazy<bool> a, Lazy<bool> b) : a_(std::move(a)), b_(std::move(b)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = a_.needed()) return t;
         if (a_.get() == Or) return nullptr;
@@ -160,18 +160,18 @@ public:
     }
 
 private:
-    Val<bool> a_, b_;
+    Lazy<bool> a_, b_;
 };
 
 template <bool Or>
-Val<bool> logicVal(const Val<bool>& a, const Val<bool>& b) {
-    if (a.known()) return a.get() == Or ? Val<bool>(Or) : b;
-    return Val<bool>(Ref<Thunk<bool>>(new LogicThunk<Or>(a, b)));
+Lazy<bool> logicVal(const Lazy<bool>& a, const Lazy<bool>& b) {
+    if (a.known()) return a.get() == Or ? Lazy<bool>(Or) : b;
+    return Lazy<bool>(Ref<Thunk<bool>>(new LogicThunk<Or>(a, b)));
 }
 
 template <bool Or>
 struct LogicOf {
-    Val<bool> operator()(const Val<bool>& a, const Val<bool>& b) const {
+    Lazy<bool> operator()(const Lazy<bool>& a, const Lazy<bool>& b) const {
         return logicVal<Or>(a, b);
     }
 };
@@ -183,7 +183,7 @@ void writeTrace(const std::string& line);
 template <class T>
 class TraceThunk final : public Thunk<T> {
 public:
-    TraceThunk(std::shared_ptr<const std::string> label, Val<T> v)
+    TraceThunk(std::shared_ptr<const std::string> label, Lazy<T> v)
         : label_(std::move(label)), v_(std::move(v)) {}
     ThunkBase* need() override { return v_.needed(); }
     void run() override {
@@ -205,7 +205,7 @@ public:
 
 private:
     std::shared_ptr<const std::string> label_;
-    Val<T> v_;
+    Lazy<T> v_;
 };
 
 template <class T>
@@ -218,7 +218,7 @@ public:
     Ref<Cell<T>> next(bool&) override {
         Cell<T>* c = b_.advance();
         if (!c) return {};
-        return makeRef<Cell<T>>(Val<T>(Ref<Thunk<T>>(new TraceThunk<T>(label_, c->val))));
+        return makeRef<Cell<T>>(Lazy<T>(Ref<Thunk<T>>(new TraceThunk<T>(label_, c->val))));
     }
     void edges(std::vector<RcObj*>& out) const override { b_.edges(out); }
 

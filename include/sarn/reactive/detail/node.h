@@ -32,7 +32,7 @@ public:
     virtual void edges(std::vector<RcObj*>&) const = 0;
 };
 
-// A producer's elements computed in place: P::step(Val<T>&) writes the next
+// A producer's elements computed in place: P::step(Lazy<T>&) writes the next
 // element's value and gives false at the end of the stream.
 template <class T, class P>
 class StepLeaf final : public InlineLeaf {

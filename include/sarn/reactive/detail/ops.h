@@ -163,15 +163,15 @@ T nearestFraction(std::int64_t num, std::int64_t den) {
 // which gets a unevaluated where its parameter is Lazy<A>.
 template <class G, class A>
 struct Call {
-    ResultOf<G, A> operator()(const G& g, const Val<A>& a) const { return g(argOf<G, 0, 1>(a)); }
+    ResultOf<G, A> operator()(const G& g, const Lazy<A>& a) const { return g(argOf<G, 0, 1>(a)); }
 };
 
 // ---- on pending values (for mapStreams) ---------------------------------------------------
 
 template <class V, class A>
 struct Always {
-    Val<V> v;
-    Val<V> operator()(const Val<A>&) const { return v; }
+    Lazy<V> v;
+    Lazy<V> operator()(const Lazy<A>&) const { return v; }
 };
 
 // A component of a pair never calls a user's function (it computes the
@@ -181,14 +181,14 @@ template <std::size_t I>
 struct Component {
     static constexpr bool fusable = true, shareable = true;
     template <class A, class B>
-    auto operator()(const Val<std::pair<A, B>>& p) const {
+    auto operator()(const Lazy<std::pair<A, B>>& p) const {
         return component<I>(p);
     }
 };
 
 struct MakePair {
     template <class A, class B>
-    Val<std::pair<A, B>> operator()(const Val<A>& a, const Val<B>& b) const {
+    Lazy<std::pair<A, B>> operator()(const Lazy<A>& a, const Lazy<B>& b) const {
         return makePair(a, b);
     }
 };
@@ -208,19 +208,19 @@ struct MapOcc {
             return o ? Occ<R>(applyVal<R>(f, *o)) : Occ<R>();
         }
     };
-    Val<Occ<R>> operator()(const Val<Occ<A>>& v) const { return safeApply<Occ<R>>(Outer{f}, v); }
+    Lazy<Occ<R>> operator()(const Lazy<Occ<A>>& v) const { return safeApply<Occ<R>>(Outer{f}, v); }
 };
 
 // e ->> v at one sample; part of a tree as MapOcc.
 template <class V, class A>
 struct CarryOcc {
     static constexpr bool fusable = true, shareable = true;
-    Val<V> v;
+    Lazy<V> v;
     struct Outer {
-        Val<V> v;
+        Lazy<V> v;
         Occ<V> operator()(const Occ<A>& o) const { return o ? Occ<V>(v) : Occ<V>(); }
     };
-    Val<Occ<V>> operator()(const Val<Occ<A>>& x) const { return safeApply<Occ<V>>(Outer{v}, x); }
+    Lazy<Occ<V>> operator()(const Lazy<Occ<A>>& x) const { return safeApply<Occ<V>>(Outer{v}, x); }
 };
 
 // keyEvent f at one sample: f is the user's, so the whole element waits for
@@ -235,12 +235,12 @@ struct KeyOcc {
                 if (const pavo::Key* k = a->getIf<pavo::Key>())
                     if (k->isDown) {
                         std::optional<R> r = f(k->ch);
-                        if (r) return Occ<R>(Val<R>(std::move(*r)));
+                        if (r) return Occ<R>(Lazy<R>(std::move(*r)));
                     }
             return Occ<R>();
         }
     };
-    Val<Occ<R>> operator()(const Val<Action>& v) const { return userApply<Occ<R>>(Outer{f}, v); }
+    Lazy<Occ<R>> operator()(const Lazy<Action>& v) const { return userApply<Occ<R>>(Outer{f}, v); }
 };
 
 // stepAccum's step: the occurrence's function f applied to the value x
@@ -249,7 +249,7 @@ struct KeyOcc {
 template <class F, class T>
 class AccumThunk final : public Thunk<T> {
 public:
-    AccumThunk(Val<F> f, Val<T> x) : f_(std::move(f)), x_(std::move(x)) {}
+    AccumThunk(Lazy<F> f, Lazy<T> x) : f_(std::move(f)), x_(std::move(x)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = f_.needed()) return t;
         if constexpr (lazyParam<F, 0, 1>())
@@ -268,8 +268,8 @@ public:
     }
 
 private:
-    Val<F> f_;
-    Val<T> x_;
+    Lazy<F> f_;
+    Lazy<T> x_;
 };
 
 // The occurrences of (e snapshot B) =>> ((f, x) -> f x): one where the
@@ -283,10 +283,10 @@ struct AccumOcc {
         Occ<T> operator()(const Occ<std::pair<F, T>>& o) const {
             if (!o) return Occ<T>();
             return Occ<T>(
-                Val<T>(Ref<Thunk<T>>(new AccumThunk<F, T>(component<0>(*o), component<1>(*o)))));
+                Lazy<T>(Ref<Thunk<T>>(new AccumThunk<F, T>(component<0>(*o), component<1>(*o)))));
         }
     };
-    Val<Occ<T>> operator()(const Val<Occ<std::pair<F, T>>>& v) const {
+    Lazy<Occ<T>> operator()(const Lazy<Occ<std::pair<F, T>>>& v) const {
         return safeApply<Occ<T>>(Outer{}, v);
     }
 };

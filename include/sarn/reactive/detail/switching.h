@@ -15,7 +15,7 @@ namespace sarn::detail {
 template <class T>
 class Pending final : public RcObj {
 public:
-    Pending(Val<Behavior<T>> b, InputStreams in) : b_(std::move(b)), in_(std::move(in)) {}
+    Pending(Lazy<Behavior<T>> b, InputStreams in) : b_(std::move(b)), in_(std::move(in)) {}
 
     // Applies the behaviour, once its value is known; else names what it
     // waits for.
@@ -50,7 +50,7 @@ private:
     bool applied_ = false;
     Ref<Cell<T>> head_;
     Follower<T> front_;
-    Val<Behavior<T>> b_;
+    Lazy<Behavior<T>> b_;
     std::optional<InputStreams> in_;
 };
 
@@ -63,7 +63,7 @@ public:
         if (ThunkBase* t = reach()) return t;
         return target_.needed();
     }
-    ThunkBase* forward(const Val<T>*& to) override {
+    ThunkBase* forward(const Lazy<T>*& to) override {
         to = nullptr;
         if (ThunkBase* t = reach()) return t;
         to = &target_;
@@ -98,7 +98,7 @@ private:
     }
     Ref<Pending<T>> p_;
     std::int64_t j_;
-    Val<T> target_;
+    Lazy<T> target_;
 };
 
 // The input's own pace: a switch moves along both input streams at every
@@ -134,7 +134,7 @@ public:
 
     Ref<Cell<T>> next(bool&) override {
         if (k_ > 0) {
-            Val<Occ<BT>> ev;
+            Lazy<Occ<BT>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
             const Occ<BT>& o = ev.get();
             if (o) handOver(*o);
@@ -151,7 +151,7 @@ public:
     }
 
 private:
-    void handOver(const Val<BT>& b) {
+    void handOver(const Lazy<BT>& b) {
         // What the switch followed so far may be a ring (a copy of a
         // definition through itself) that nothing else holds now.
         RcObj::lookSoonAfter(cur_.cell());
@@ -160,9 +160,9 @@ private:
         cur_ = Follower<T>();
         pend_ = makeRef<Pending<T>>(b, in_.rest());
     }
-    Val<T> current(std::int64_t j) {
+    Lazy<T> current(std::int64_t j) {
         if (pend_) {
-            if (!pend_->applied()) return Val<T>(Ref<Thunk<T>>(new PendingElem<T>(pend_, j)));
+            if (!pend_->applied()) return Lazy<T>(Ref<Thunk<T>>(new PendingElem<T>(pend_, j)));
             cur_ = pend_->front();
             pend_.reset();
         }
@@ -229,12 +229,12 @@ class StepProd final : public Producer<T> {
 public:
     // Reaching the next element calls next() without a second dispatch.
     CellBase* make(bool& keep) override { return this->next(keep).detach(); }
-    StepProd(const InputStreams& i, Val<T> a, TreeReader<Occ<T>> e)
+    StepProd(const InputStreams& i, Lazy<T> a, TreeReader<Occ<T>> e)
         : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
 
     Ref<Cell<T>> next(bool&) override {
         if (k_ > 0) {
-            Val<Occ<T>> ev;
+            Lazy<Occ<T>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
             const Occ<T>& o = ev.get();
             if (o) {
@@ -260,7 +260,7 @@ public:
 private:
     InputPace in_;
     TreeReader<Occ<T>> e_;
-    Val<T> cur_;
+    Lazy<T> cur_;
     std::int64_t k_ = 0;
 };
 
@@ -274,7 +274,7 @@ struct StepNode final : Node<T> {
             [this](const InputStreams& j) -> Ref<Cell<T>> {
                 // A step reads its event's tree itself, as a switch.
                 return headCell<T>(
-                    new StepProd<T>(j, Val<T>(a), readTree(nodeOf(e), j, Reading::AtOnce)));
+                    new StepProd<T>(j, Lazy<T>(a), readTree(nodeOf(e), j, Reading::AtOnce)));
             },
             this->shared_from_this());
     }

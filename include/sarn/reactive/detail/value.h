@@ -74,14 +74,14 @@ void force(ThunkBase* t);
 [[noreturn]] void rethrow(const ThunkBase* t);
 
 template <class T>
-class Val;
+class Lazy;
 
 // The references a plain value holds: an event's occurrence holds its
 // carried value.
 template <class T>
 void valueEdges(std::vector<RcObj*>&, const T&) {}
 template <class T>
-void valueEdges(std::vector<RcObj*>& out, const std::optional<Val<T>>& o) {
+void valueEdges(std::vector<RcObj*>& out, const std::optional<Lazy<T>>& o) {
     if (o) o->edges(out);
 }
 
@@ -92,7 +92,7 @@ public:
     // A value that only stands for another (an element of a stream, reached
     // when read) says which, doing the reaching: sets `to` and gives null, or
     // gives a value to compute first. The default stands for nothing.
-    virtual ThunkBase* forward(const Val<T>*& to) {
+    virtual ThunkBase* forward(const Lazy<T>*& to) {
         to = nullptr;
         return nullptr;
     }
@@ -128,13 +128,13 @@ public:
 // A value that is either known or pending (a shared thunk). Copies share the
 // pending computation, so it runs once for all of them.
 template <class T>
-class Val {
+class Lazy {
 public:
-    Val() = default;
-    Val(T v) : v_(std::move(v)) {}
-    explicit Val(Ref<Thunk<T>> t) : t_(std::move(t)) {}
-    static Val failed(std::exception_ptr e) {
-        return Val(Ref<Thunk<T>>(new FailedThunk<T>(std::move(e))));
+    Lazy() = default;
+    Lazy(T v) : v_(std::move(v)) {}
+    explicit Lazy(Ref<Thunk<T>> t) : t_(std::move(t)) {}
+    static Lazy failed(std::exception_ptr e) {
+        return Lazy(Ref<Thunk<T>>(new FailedThunk<T>(std::move(e))));
     }
 
     bool empty() const { return !v_ && !t_; }
