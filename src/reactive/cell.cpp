@@ -11,12 +11,7 @@ namespace {
 class AliasProducer final : public ProducerBase {
 public:
     explicit AliasProducer(CellBase* r) : r_(r) {}
-    CellBase* make(bool& keep) override {
-        keep = false;
-        CellBase* n = r_->reachNext();
-        if (n) n->retain();
-        return n;
-    }
+    Made make() override { return Made::handOver(Ref<CellBase>(r_->reachNext())); }
     void edges(std::vector<RcObj*>& out) const override { out.push_back(r_.get()); }
 
 private:
@@ -43,22 +38,22 @@ CellBase* CellBase::produce() {
     EngineScope scope;
     prod_ = nullptr;
     link_ = Link::Busy;
-    bool keep = true;
-    CellBase* n = nullptr;
+    Made made;
     try {
-        n = p->make(keep);
+        made = p->make();
     } catch (...) {
         link_ = Link::Broken;
         error_ = std::current_exception();
         delete p;
         throw;
     }
+    CellBase* n = made.cell;
     if (!n) {
         link_ = Link::Ended;
         delete p;
         return nullptr;
     }
-    if (keep)
+    if (!made.handsOver)
         n->prod_ = p;
     else
         delete p;

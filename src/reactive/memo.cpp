@@ -53,17 +53,15 @@ Ref<CellBase> MemoBase::enter(const InputStreams& i, Ref<CellBase> fresh) {
 
 AnchoredProducer::~AnchoredProducer() { delete inner_; }
 
-CellBase* AnchoredProducer::make(bool& keep) {
-    bool k = true;
-    CellBase* n = inner_->make(k);
-    if (!n) return n;
-    if (k) {
-        owner_ = n;  // which takes this producer over
+Made AnchoredProducer::make() {
+    Made n = inner_->make();
+    if (!n.cell) return n;
+    if (!n.handsOver) {
+        owner_ = n.cell;  // which takes this producer over
         return n;
     }
     // The stream goes on as another one, which from now on holds the nodes.
-    keep = false;
-    anchor(n, anchors_);
+    anchor(n.cell, anchors_);
     return n;
 }
 

@@ -30,10 +30,8 @@ public:
 
 class WhenProd final : public Producer<Occ<Unit>> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
-    Ref<Cell<Occ<Unit>>> next(bool&) override;
+    Made make() override;
     // The next element's value; false at the end of the stream.
     bool step(Lazy<Occ<Unit>>& out);
     void edges(std::vector<RcObj*>& out) const override;
@@ -65,7 +63,7 @@ struct WhileOcc {
     }
 };
 
-Ref<Cell<Occ<Unit>>> WhenProd::next(bool&) {
+Made WhenProd::make() {
     Lazy<Occ<Unit>> v;
     if (!step(v)) return {};
     return makeRef<Cell<Occ<Unit>>>(std::move(v));

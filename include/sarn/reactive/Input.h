@@ -77,8 +77,7 @@ public:
     static Stream generate(std::function<std::optional<T>()> next) {
         struct Gen final : detail::Producer<T> {
             explicit Gen(std::function<std::optional<T>()> g) : g(std::move(g)) {}
-            detail::CellBase* make(bool& keep) override { return next(keep).detach(); }
-            detail::Ref<Cell> next(bool&) override {
+            detail::Made make() override {
                 std::optional<T> x = g();
                 if (!x) return {};
                 return detail::makeRef<Cell>(Lazy<T>(std::move(*x)));

@@ -56,10 +56,8 @@ struct Channel {
 template <class T>
 class ChannelProd final : public Producer<T> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     explicit ChannelProd(std::shared_ptr<Channel<T>> ch) : ch_(std::move(ch)) {}
-    Ref<Cell<T>> next(bool&) override {
+    Made make() override {
         if (ch_->entries.empty()) failUnwritten();
         Ref<Cell<T>> c = makeRef<Cell<T>>(Lazy<T>(std::move(ch_->entries.front())));
         ch_->entries.pop_front();

@@ -26,14 +26,33 @@ namespace sarn::detail {
 
 class CellBase;
 
+// What a producer gives for the next element: a fresh cell, which takes the
+// producer over; or, handing over, a cell of another stream that this one
+// continues as, the producer being done; or no cell, at the end of the
+// stream. The cell comes with one reference held for the caller.
+struct Made {
+    Made() = default;
+    // The caller's reference on c.
+    template <class T>
+    Made(Ref<T>&& c) noexcept : cell(c.detach()) {}
+    template <class T>
+    Made(const Ref<T>& c) noexcept : Made(Ref<T>(c)) {}
+    // Continue as the stream from c on.
+    template <class T>
+    static Made handOver(Ref<T> c) noexcept {
+        Made m(std::move(c));
+        m.handsOver = true;
+        return m;
+    }
+    CellBase* cell = nullptr;
+    bool handsOver = false;
+};
+
 class ProducerBase {
 public:
     virtual ~ProducerBase() = default;
-    // Makes the next element: a fresh cell (returned with one reference held
-    // for the caller), which takes this producer over when `keep` stays true,
-    // or a cell of another stream to continue with (keep set to false), or
-    // null at the end of the stream. May raise.
-    virtual CellBase* make(bool& keep) = 0;
+    // Makes the next element (see Made). May raise.
+    virtual Made make() = 0;
     // The engine objects the producer holds, as RcObj::edges.
     virtual void edges(std::vector<RcObj*>&) const {}
 };
@@ -101,12 +120,9 @@ private:
 template <class T>
 class Cell;
 
+// A producer of elements of type T.
 template <class T>
-class Producer : public ProducerBase {
-public:
-    virtual Ref<Cell<T>> next(bool& keep) = 0;
-    CellBase* make(bool& keep) override { return next(keep).detach(); }
-};
+class Producer : public ProducerBase {};
 
 template <class T>
 class Cell final : public CellBase {

@@ -71,10 +71,8 @@ constexpr bool safeEquality = std::is_arithmetic_v<A> || std::is_same_v<A, Unit>
 template <class A>
 class UniqueProd final : public Producer<Occ<A>> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     explicit UniqueProd(Ref<Cell<Occ<A>>> e) : e_(std::move(e)) {}
-    Ref<Cell<Occ<A>>> next(bool&) override {
+    Made make() override {
         Cell<Occ<A>>* c = e_.advance();
         if (!c) return {};
         Ref<Thunk<Occ<A>>> t(new UniqueThunk<A>(c->val, prev_));
@@ -134,10 +132,8 @@ private:
 template <class A>
 class OrEProd final : public Producer<Occ<A>> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     OrEProd(Ref<Cell<Occ<A>>> a, Ref<Cell<Occ<A>>> b) : a_(std::move(a)), b_(std::move(b)) {}
-    Ref<Cell<Occ<A>>> next(bool&) override {
+    Made make() override {
         Cell<Occ<A>>* ca = a_.advance();
         if (!ca) return {};
         Cell<Occ<A>>* cb = b_.advance();
@@ -160,11 +156,9 @@ private:
 template <class A, class B, bool Second>
 class WithElemProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
     WithElemProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> xs) : e_(std::move(e)), xs_(std::move(xs)) {}
-    Ref<Cell<Occ<R>>> next(bool&) override {
+    Made make() override {
         Cell<Occ<A>>* ce = e_.advance();
         if (!ce) failEnd(Op::WithElem);
         const Occ<A>& o = ce->val.get();
@@ -234,19 +228,16 @@ private:
 template <class A, class B, bool Second>
 class SnapshotProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using R = std::conditional_t<Second, B, std::pair<A, B>>;
     SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b, Reading r)
         : e_(e, i, r), b_(std::move(b)) {}
-    Ref<Cell<Occ<R>>> next(bool& keep) override {
+    Made make() override {
         Lazy<Occ<R>> v;
         step(v);
         if (ended_) {
             // Past the event's end the output goes on for ever, every
             // element the failed value.
-            keep = false;
-            return constCell<Occ<R>>(std::move(v));
+            return Made::handOver(constCell<Occ<R>>(std::move(v)));
         }
         return makeRef<Cell<Occ<R>>>(std::move(v));
     }
@@ -327,11 +318,9 @@ struct SnapshotNode final : Node<Occ<std::conditional_t<Second, B, std::pair<A, 
 template <class R, class A, class B, class F>
 class ZipWithProd final : public Producer<R> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     ZipWithProd(F f, Ref<Cell<A>> xs, Ref<Cell<B>> ys)
         : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
-    Ref<Cell<R>> next(bool&) override {
+    Made make() override {
         const std::int64_t k = k_++;
         Lazy<A> x = elementAt(xs_, k, Op::ZipWith);
         Lazy<B> y = elementAt(ys_, k, Op::ZipWith);

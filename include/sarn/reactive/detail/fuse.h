@@ -213,15 +213,9 @@ template <class R>
 class FusedProd final : public Producer<R> {
 public:
     FusedProd(ExprPtr<R> root, FusedCursors at) : root_(std::move(root)), at_(std::move(at)) {}
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool&) override {
-        if (!at_.advance()) return nullptr;
-        CellBase* c = new Cell<R>(root_->eval(at_.cells()));
-        c->retain();
-        return c;
-    }
-    Ref<Cell<R>> next(bool& keep) override {
-        return Ref<Cell<R>>::adopt(static_cast<Cell<R>*>(make(keep)));
+    Made make() override {
+        if (!at_.advance()) return {};
+        return makeRef<Cell<R>>(root_->eval(at_.cells()));
     }
     void edges(std::vector<RcObj*>& out) const override { at_.edges(out); }
 

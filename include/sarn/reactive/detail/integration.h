@@ -52,15 +52,13 @@ struct EulerStep {
 template <class T, class Add, class Scale>
 class IntegralProd final : public Producer<T> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     IntegralProd(T start, Add add, Scale scale, Ref<Cell<Time>> ts, Ref<Cell<T>> b)
         : start_(std::move(start)),
           step_{std::move(add), std::move(scale)},
           t_(std::move(ts)),
           a_(std::move(b)) {}
 
-    Ref<Cell<T>> next(bool&) override {
+    Made make() override {
         Lazy<T> v;
         step(v);
         return makeRef<Cell<T>>(std::move(v));

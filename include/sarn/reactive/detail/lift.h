@@ -25,10 +25,8 @@ namespace sarn::detail {
 template <class R, class F, class... A>
 class MapProd final : public Producer<R> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     MapProd(F f, Ref<Cell<A>>... heads) : f_(std::move(f)), cs_(Cursor<A>(std::move(heads))...) {}
-    Ref<Cell<R>> next(bool&) override { return step(std::index_sequence_for<A...>{}); }
+    Made make() override { return step(std::index_sequence_for<A...>{}); }
     void edges(std::vector<RcObj*>& out) const override {
         std::apply([&](const Cursor<A>&... c) { (c.edges(out), ...); }, cs_);
     }
@@ -211,11 +209,9 @@ private:
 template <class T>
 class TraceProd final : public Producer<T> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     TraceProd(std::shared_ptr<const std::string> label, Ref<Cell<T>> b)
         : label_(std::move(label)), b_(std::move(b)) {}
-    Ref<Cell<T>> next(bool&) override {
+    Made make() override {
         Cell<T>* c = b_.advance();
         if (!c) return {};
         return makeRef<Cell<T>>(Lazy<T>(Ref<Thunk<T>>(new TraceThunk<T>(label_, c->val))));

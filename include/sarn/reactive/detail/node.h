@@ -122,7 +122,7 @@ public:
         anchors_.push_back(std::move(anchor));
     }
     ~AnchoredProducer() override;
-    CellBase* make(bool& keep) override;
+    Made make() override;
     void edges(std::vector<RcObj*>& out) const override;
     RcObj* ringMember() const noexcept override { return owner_; }
     // Makes the stream from cell c on keep these nodes alive too.

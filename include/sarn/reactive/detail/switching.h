@@ -126,13 +126,11 @@ private:
 template <class T>
 class SwitchProd final : public Producer<T> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using BT = Behavior<T>;
     SwitchProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
         : in_(i), e_(std::move(e)), cur_(std::move(c)) {}
 
-    Ref<Cell<T>> next(bool&) override {
+    Made make() override {
         if (k_ > 0) {
             Lazy<Occ<BT>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
@@ -180,13 +178,11 @@ private:
 template <class T>
 class UntilProd final : public Producer<T> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     using BT = Behavior<T>;
     UntilProd(const InputStreams& i, Ref<Cell<T>> c, Ref<Cell<Occ<BT>>> e)
         : in_(i), e_(std::move(e)), c_(std::move(c)) {}
 
-    Ref<Cell<T>> next(bool& keep) override {
+    Made make() override {
         if (k_ > 0) {
             Cell<Occ<BT>>* ce = e_.advance();
             if (!ce) failEnd(Op::UntilB);
@@ -194,11 +190,10 @@ public:
             if (o) {
                 // From here on the output is the carried behaviour's stream.
                 Ref<Cell<T>> h = streamOf(o->get(), in_.rest());
-                keep = false;
                 // The behaviour followed so far may be a ring that nothing
                 // else holds now.
                 RcObj::lookSoon();
-                return Ref<Cell<T>>(h->reachNext());
+                return Made::handOver(Ref<Cell<T>>(h->reachNext()));
             }
         }
         if (!in_.advance()) failEnd(Op::UntilB);
@@ -227,12 +222,10 @@ private:
 template <class T>
 class StepProd final : public Producer<T> {
 public:
-    // Reaching the next element calls next() without a second dispatch.
-    CellBase* make(bool& keep) override { return this->next(keep).detach(); }
     StepProd(const InputStreams& i, Lazy<T> a, TreeReader<Occ<T>> e)
         : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
 
-    Ref<Cell<T>> next(bool&) override {
+    Made make() override {
         if (k_ > 0) {
             Lazy<Occ<T>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
