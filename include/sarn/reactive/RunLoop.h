@@ -158,7 +158,7 @@ void detail::runUntilQuit(const Behavior<T>& b, WindowUser user,
     {
         InputStreams in(std::move(user.actions), std::move(user.times));
         // sample snapshot_ b: b's value at every Tick.
-        frame = Cursor<Occ<T>>(headCell<Occ<T>>(new SnapshotProd<Unit, T, true>(
+        frame = Cursor<Occ<T>>(headCell<Occ<T>>(new SnapshotProd<Unit, T, Carries::Other>(
             nodeOf(sampleEvent()), in, streamOf(b, in), Reading::AtOnce)));
     }
     // Every element exists (the run's streams never end), and each one asked

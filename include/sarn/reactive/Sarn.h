@@ -422,8 +422,8 @@ template <class A, class B>
 Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
     using R = std::pair<A, B>;
     return Event<R>(detail::node<Occ<R>>([e, xs](const InputStreams& i) {
-        return detail::headCell<Occ<R>>(
-            new detail::WithElemProd<A, B, false>(detail::streamOf(e, i), xs.head()));
+        return detail::headCell<Occ<R>>(new detail::WithElemProd<A, B, detail::Carries::Pair>(
+            detail::streamOf(e, i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -434,8 +434,8 @@ Event<std::pair<A, B>> withElem(const Event<A>& e, std::vector<B> xs) {
 template <class A, class B>
 Event<B> withElem_(const Event<A>& e, List<B> xs) {
     return Event<B>(detail::node<Occ<B>>([e, xs](const InputStreams& i) {
-        return detail::headCell<Occ<B>>(
-            new detail::WithElemProd<A, B, true>(detail::streamOf(e, i), xs.head()));
+        return detail::headCell<Occ<B>>(new detail::WithElemProd<A, B, detail::Carries::Other>(
+            detail::streamOf(e, i), xs.head()));
     }));
 }
 template <class A, class B>
@@ -468,12 +468,14 @@ Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>
 // looked at only at occurrences whose value is used.
 template <class A, class B>
 Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
-    return Event<std::pair<A, B>>(std::make_shared<const detail::SnapshotNode<A, B, false>>(e, b));
+    return Event<std::pair<A, B>>(
+        std::make_shared<const detail::SnapshotNode<A, B, detail::Carries::Pair>>(e, b));
 }
 // e snapshot_ b: each occurrence carries b's value at that sample.
 template <class A, class B>
 Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
-    return Event<B>(std::make_shared<const detail::SnapshotNode<A, B, true>>(e, b));
+    return Event<B>(
+        std::make_shared<const detail::SnapshotNode<A, B, detail::Carries::Other>>(e, b));
 }
 
 namespace detail {
@@ -488,12 +490,12 @@ inline const Event<Unit>& sample = detail::sampleEvent();
 // occurrence, the behaviour it carries, applied to the input from there on.
 template <class T>
 Behavior<T> switchB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
-    return Behavior<T>(detail::switchNode(b, e, false));
+    return Behavior<T>(detail::switchNode(b, e, detail::Handing::EveryOccurrence));
 }
 // b untilB e: b until e's first occurrence, then for good the behaviour it carries.
 template <class T>
 Behavior<T> untilB(const Behavior<T>& b, const Event<Behavior<T>>& e) {
-    return Behavior<T>(detail::switchNode(b, e, true));
+    return Behavior<T>(detail::switchNode(b, e, detail::Handing::FirstOnly));
 }
 template <class T>
 Behavior<T> Behavior<T>::untilB(const Event<Behavior<T>>& e) const {

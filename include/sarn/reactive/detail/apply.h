@@ -232,9 +232,14 @@ constexpr bool isSafe() {
 
 // ---- application ------------------------------------------------------------------
 
+// When a pending call runs: when its value is read (any function of a
+// user's), or as soon as its arguments are known (a safe function, whose
+// running nobody can see).
+enum class Runs : unsigned char { WhenRead, WhenKnown };
+
 // fn(args...) as a pending value: evaluates the plain arguments in order, then
-// calls fn. Safe = true: fn is safe, and runs as soon as its arguments are known.
-template <class R, class F, bool Safe, class... A>
+// calls fn, when `When` says.
+template <class R, class F, Runs When, class... A>
 class ApplyThunk final : public Thunk<R> {
     static constexpr std::size_t N = sizeof...(A);
 
@@ -250,7 +255,7 @@ public:
         std::apply([&](const Lazy<A>&... a) { (a.edges(out), ...); }, args_);
     }
     bool settle() noexcept override {
-        if constexpr (Safe) {
+        if constexpr (When == Runs::WhenKnown) {
             if (this->state == ThunkBase::Pending &&
                 std::apply([](const Lazy<A>&... a) { return (a.known() && ...); }, args_)) {
                 run();
@@ -286,7 +291,7 @@ Lazy<R> safeApplyAt(const F& f, std::index_sequence<I...>, const Lazy<A>&... a) 
             return Lazy<R>::failed(std::current_exception());
         }
     }
-    return Lazy<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, true, A...>(f, a...)));
+    return Lazy<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, Runs::WhenKnown, A...>(f, a...)));
 }
 
 // f(a...) for a safe f: computed now when every argument it takes as a plain
@@ -299,7 +304,7 @@ Lazy<R> safeApply(const F& f, const Lazy<A>&... a) {
 // f(a...) for any other f: called when the result is first read.
 template <class R, class F, class... A>
 Lazy<R> userApply(const F& f, const Lazy<A>&... a) {
-    return Lazy<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, false, A...>(f, a...)));
+    return Lazy<R>(Ref<Thunk<R>>(new ApplyThunk<R, F, Runs::WhenRead, A...>(f, a...)));
 }
 
 // Whichever of the two f is.

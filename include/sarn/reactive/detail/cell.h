@@ -230,7 +230,7 @@ template <class T>
 class ElemThunk final : public Thunk<T> {
 public:
     ElemThunk(Ref<Cell<T>> from, std::int64_t idx, std::int64_t k, Op op)
-        : from_(std::move(from)), idx_(idx), k_(k), op_(op) {}
+        : from_(std::move(from)), idx_(idx), wanted_(k), op_(op) {}
     ThunkBase* need() override {
         reach();
         return target_.needed();
@@ -254,13 +254,14 @@ private:
     void reach() {
         if (from_) {
             Ref<CellBase> at(from_);
-            if (!walk(at, idx_, k_, true)) failEnd(op_);
+            if (!walk(at, idx_, wanted_, true)) failEnd(op_);
             from_.reset();
             target_ = static_cast<Cell<T>*>(at.get())->val;
         }
     }
     Ref<Cell<T>> from_;
-    std::int64_t idx_, k_;
+    std::int64_t idx_;     // from_'s index
+    std::int64_t wanted_;  // the element this value is
     Op op_;
     Lazy<T> target_;
 };

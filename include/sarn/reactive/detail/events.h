@@ -11,6 +11,13 @@
 
 namespace sarn::detail {
 
+// What the occurrences of snapshot and withElem carry: the pair of the
+// event's value and the other's, or the other's alone (snapshot_,
+// withElem_).
+enum class Carries : unsigned char { Pair, Other };
+template <Carries C, class A, class B>
+using Carried = std::conditional_t<C == Carries::Other, B, std::pair<A, B>>;
+
 // An element computed from an input's element k and the one before it
 // (none at k = 0), as unique and when make: those two are its inputs.
 template <class R, class X>
@@ -152,11 +159,12 @@ private:
 };
 
 // e withElem xs: the n-th occurrence takes the n-th element of xs, reached
-// at the occurrence. Second = true keeps only the list element.
-template <class A, class B, bool Second>
-class WithElemProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
+// at the occurrence; carrying the pair, or the list element alone
+// (withElem_).
+template <class A, class B, Carries C>
+class WithElemProd final : public Producer<Occ<Carried<C, A, B>>> {
 public:
-    using R = std::conditional_t<Second, B, std::pair<A, B>>;
+    using R = Carried<C, A, B>;
     WithElemProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> xs) : e_(std::move(e)), xs_(std::move(xs)) {}
     Made make() override {
         Cell<Occ<A>>* ce = e_.advance();
@@ -165,7 +173,7 @@ public:
         if (!o) return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>()));
         Cell<B>* cx = xs_.advance();
         if (!cx) failEnd(Op::WithElem);
-        if constexpr (Second)
+        if constexpr (C == Carries::Other)
             return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>(cx->val)));
         else
             return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>(makePair(*o, cx->val))));
@@ -222,13 +230,13 @@ private:
     Follower<Occ<A>> follow_;
 };
 
-// e snapshot b: each occurrence carries (a, B(k)), B(k) reached and read only
-// when used; reaching an element reaches nothing of E or B. Second = true
-// carries B(k) alone (snapshot_).
-template <class A, class B, bool Second>
-class SnapshotProd final : public Producer<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
+// e snapshot b: each occurrence carries (a, B(k)), or B(k) alone
+// (snapshot_), B(k) reached and read only when used; reaching an element
+// reaches nothing of E or B.
+template <class A, class B, Carries C>
+class SnapshotProd final : public Producer<Occ<Carried<C, A, B>>> {
 public:
-    using R = std::conditional_t<Second, B, std::pair<A, B>>;
+    using R = Carried<C, A, B>;
     SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b, Reading r)
         : e_(e, i, r), b_(std::move(b)) {}
     Made make() override {
@@ -248,7 +256,7 @@ public:
             v = *ended_;
             return true;
         }
-        const std::int64_t k = k_++;
+        const std::int64_t k = sample_++;
         Lazy<Occ<A>> ev;
         std::exception_ptr failure;
         if (!e_.next(k, ev, Op::Snapshot, failure)) {
@@ -277,7 +285,7 @@ public:
 
 private:
     static Lazy<R> payload(const Lazy<A>& a, const Lazy<B>& b) {
-        if constexpr (Second)
+        if constexpr (C == Carries::Other)
             return b;
         else
             return makePair(a, b);
@@ -289,23 +297,23 @@ private:
     };
     LateOccurrences<A> e_;
     Follower<B> b_;
-    std::int64_t k_ = 0;
+    std::int64_t sample_ = 0;            // the element made next
     std::optional<Lazy<Occ<R>>> ended_;  // the value of every element past E's end
 };
 
-template <class A, class B, bool Second>
-struct SnapshotNode final : Node<Occ<std::conditional_t<Second, B, std::pair<A, B>>>> {
-    using R = std::conditional_t<Second, B, std::pair<A, B>>;
+template <class A, class B, Carries C>
+struct SnapshotNode final : Node<Occ<Carried<C, A, B>>> {
+    using R = Carried<C, A, B>;
     SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
     Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
         return applyFor(i, Reading::Later);
     }
     Ref<Cell<Occ<R>>> applyFor(const InputStreams& i, Reading r) const override {
-        return headCell<Occ<R>>(new SnapshotProd<A, B, Second>(nodeOf(e), i, streamOf(b, i), r));
+        return headCell<Occ<R>>(new SnapshotProd<A, B, C>(nodeOf(e), i, streamOf(b, i), r));
     }
     InlineLeaf* inlined(const InputStreams& i, Reading r) const override {
         // Read by one tree alone (a switch's event): computed in place.
-        return new StepLeaf<Occ<R>, SnapshotProd<A, B, Second>>(nodeOf(e), i, streamOf(b, i), r);
+        return new StepLeaf<Occ<R>, SnapshotProd<A, B, C>>(nodeOf(e), i, streamOf(b, i), r);
     }
     // Reaching an element reaches nothing (see LateOccurrences).
     bool reachesQuietly() const override { return true; }
@@ -321,7 +329,7 @@ public:
     ZipWithProd(F f, Ref<Cell<A>> xs, Ref<Cell<B>> ys)
         : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
     Made make() override {
-        const std::int64_t k = k_++;
+        const std::int64_t k = sample_++;
         Lazy<A> x = elementAt(xs_, k, Op::ZipWith);
         Lazy<B> y = elementAt(ys_, k, Op::ZipWith);
         return makeRef<Cell<R>>(userApply<R>(Lazily{f_}, std::move(x), std::move(y)));
@@ -340,7 +348,7 @@ private:
     F f_;
     Follower<A> xs_;
     Follower<B> ys_;
-    std::int64_t k_ = 0;
+    std::int64_t sample_ = 0;  // the element made next
 };
 
 }  // namespace sarn::detail

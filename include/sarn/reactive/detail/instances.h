@@ -93,11 +93,11 @@ using KeyAnd = std::pair<char32_t, T>;
         const sarn::Event<char32_t>&, const sarn::Behavior<T>&);
 
 // A value type: also switches and constants.
-#define SARN_VALUE_NODE_INSTANCES(EXTERN, T)                                    \
-    SARN_NODE_INSTANCES(EXTERN, T)                                              \
-    EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(       \
-        const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, bool); \
-    EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);     \
+#define SARN_VALUE_NODE_INSTANCES(EXTERN, T)                                                     \
+    SARN_NODE_INSTANCES(EXTERN, T)                                                               \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::switchNode<T>(                        \
+        const sarn::Behavior<T>&, const sarn::Event<sarn::Behavior<T>>&, sarn::detail::Handing); \
+    EXTERN template sarn::detail::NodePtr<T> sarn::detail::constNode<T>(T);                      \
     EXTERN template sarn::Behavior<T> sarn::step<T>(T, const sarn::Event<T>&);
 #define SARN_VALUE_INSTANCES(EXTERN, T)  \
     SARN_VALUE_NODE_INSTANCES(EXTERN, T) \

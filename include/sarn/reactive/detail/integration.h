@@ -55,8 +55,8 @@ public:
     IntegralProd(T start, Add add, Scale scale, Ref<Cell<Time>> ts, Ref<Cell<T>> b)
         : start_(std::move(start)),
           step_{std::move(add), std::move(scale)},
-          t_(std::move(ts)),
-          a_(std::move(b)) {}
+          times_(std::move(ts)),
+          integrand_(std::move(b)) {}
 
     Made make() override {
         Lazy<T> v;
@@ -66,7 +66,7 @@ public:
     // The next element's value. The stream never ends (its input's end
     // fails), so this is always true.
     bool step(Lazy<T>& out) {
-        Cell<Time>* ct = t_.advance();
+        Cell<Time>* ct = times_.advance();
         if (!ct) failEnd(Op::Integral);
         if (first_) {
             first_ = false;
@@ -75,7 +75,7 @@ public:
             out = prev_;
             return true;
         }
-        Cell<T>* ca = a_.advance();
+        Cell<T>* ca = integrand_.advance();
         if (!ca) failEnd(Op::Integral);
         // A step that waited for its inputs is computed once they are known.
         settle(prev_);
@@ -86,8 +86,8 @@ public:
         return true;
     }
     void edges(std::vector<RcObj*>& out) const override {
-        t_.edges(out);
-        a_.edges(out);
+        times_.edges(out);
+        integrand_.edges(out);
         prev_.edges(out);
         prevT_.edges(out);
     }
@@ -95,8 +95,8 @@ public:
 private:
     T start_;
     EulerStep<T, Add, Scale> step_;
-    Cursor<Time> t_;
-    Cursor<T> a_;
+    Cursor<Time> times_;
+    Cursor<T> integrand_;
     bool first_ = true;
     Lazy<T> prev_;
     Lazy<Time> prevT_;

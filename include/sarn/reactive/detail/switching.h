@@ -58,7 +58,7 @@ private:
 template <class T>
 class PendingElem final : public Thunk<T> {
 public:
-    PendingElem(Ref<Pending<T>> p, std::int64_t j) : p_(std::move(p)), j_(j) {}
+    PendingElem(Ref<Pending<T>> p, std::int64_t j) : p_(std::move(p)), index_(j) {}
     ThunkBase* need() override {
         if (ThunkBase* t = reach()) return t;
         return target_.needed();
@@ -86,10 +86,10 @@ private:
         if (p_) {
             if (ThunkBase* t = p_->needApplied()) return t;
             Follower<T>& f = p_->front();
-            const bool ahead = f.index() <= j_;
+            const bool ahead = f.index() <= index_;
             Ref<CellBase> at(ahead ? f.ref() : p_->head());
             std::int64_t idx = ahead ? f.index() : -1;
-            if (!walk(at, idx, j_, true)) failEnd(Op::Switch);
+            if (!walk(at, idx, index_, true)) failEnd(Op::Switch);
             target_ = static_cast<Cell<T>*>(at.get())->val;
             if (idx > f.index()) f.jump(Ref<Cell<T>>(static_cast<Cell<T>*>(at.get())), idx);
             p_.reset();
@@ -97,7 +97,7 @@ private:
         return nullptr;
     }
     Ref<Pending<T>> p_;
-    std::int64_t j_;
+    std::int64_t index_;  // the element of the carried behaviour's stream
     Lazy<T> target_;
 };
 
@@ -106,21 +106,22 @@ private:
 // sample on.
 class InputPace {
 public:
-    explicit InputPace(const InputStreams& i) : u_(i.actions().head()), t_(i.times().head()) {}
+    explicit InputPace(const InputStreams& i)
+        : actions_(i.actions().head()), times_(i.times().head()) {}
     // Moves on to the next sample; false at the end of the input.
-    bool advance() { return u_.advance() && t_.advance(); }
+    bool advance() { return actions_.advance() && times_.advance(); }
     // The input from the current sample on.
     InputStreams rest() const {
-        return InputStreams{Stream<Action>(u_.ref()), Stream<Time>(t_.ref())};
+        return InputStreams{Stream<Action>(actions_.ref()), Stream<Time>(times_.ref())};
     }
     void edges(std::vector<RcObj*>& out) const {
-        u_.edges(out);
-        t_.edges(out);
+        actions_.edges(out);
+        times_.edges(out);
     }
 
 private:
-    Cursor<Action> u_;
-    Cursor<Time> t_;
+    Cursor<Action> actions_;
+    Cursor<Time> times_;
 };
 
 template <class T>
@@ -131,15 +132,15 @@ public:
         : in_(i), e_(std::move(e)), cur_(std::move(c)) {}
 
     Made make() override {
-        if (k_ > 0) {
+        if (sample_ > 0) {
             Lazy<Occ<BT>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
             const Occ<BT>& o = ev.get();
             if (o) handOver(*o);
         }
         if (!in_.advance()) failEnd(Op::Switch);
-        ++k_;
-        return makeRef<Cell<T>>(current(j_++));
+        ++sample_;
+        return makeRef<Cell<T>>(current(index_++));
     }
     void edges(std::vector<RcObj*>& out) const override {
         in_.edges(out);
@@ -154,7 +155,7 @@ private:
         // definition through itself) that nothing else holds now.
         RcObj::lookSoonAfter(cur_.cell());
         RcObj::lookSoonAfter(pend_.get());
-        j_ = 0;
+        index_ = 0;
         cur_ = Follower<T>();
         pend_ = makeRef<Pending<T>>(b, in_.rest());
     }
@@ -171,8 +172,8 @@ private:
     TreeReader<Occ<BT>> e_;
     Follower<T> cur_;
     Ref<Pending<T>> pend_;
-    std::int64_t k_ = 0;
-    std::int64_t j_ = 0;
+    std::int64_t sample_ = 0;  // the element reached next
+    std::int64_t index_ = 0;   // its index in the current behaviour's stream
 };
 
 template <class T>
@@ -183,7 +184,7 @@ public:
         : in_(i), e_(std::move(e)), c_(std::move(c)) {}
 
     Made make() override {
-        if (k_ > 0) {
+        if (sample_ > 0) {
             Cell<Occ<BT>>* ce = e_.advance();
             if (!ce) failEnd(Op::UntilB);
             const Occ<BT>& o = ce->val.get();
@@ -199,7 +200,7 @@ public:
         if (!in_.advance()) failEnd(Op::UntilB);
         Cell<T>* cc = c_.advance();
         if (!cc) failEnd(Op::UntilB);
-        ++k_;
+        ++sample_;
         return makeRef<Cell<T>>(cc->val);
     }
     void edges(std::vector<RcObj*>& out) const override {
@@ -212,7 +213,7 @@ private:
     InputPace in_;
     Cursor<Occ<BT>> e_;
     Cursor<T> c_;
-    std::int64_t k_ = 0;
+    std::int64_t sample_ = 0;  // the element reached next
 };
 
 // a step e: the switch from the constant a to the constant of each
@@ -226,7 +227,7 @@ public:
         : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
 
     Made make() override {
-        if (k_ > 0) {
+        if (sample_ > 0) {
             Lazy<Occ<T>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
             const Occ<T>& o = ev.get();
@@ -241,7 +242,7 @@ public:
             }
         }
         if (!in_.advance()) failEnd(Op::Switch);
-        ++k_;
+        ++sample_;
         return makeRef<Cell<T>>(cur_);
     }
     void edges(std::vector<RcObj*>& out) const override {
@@ -254,7 +255,7 @@ private:
     InputPace in_;
     TreeReader<Occ<T>> e_;
     Lazy<T> cur_;
-    std::int64_t k_ = 0;
+    std::int64_t sample_ = 0;  // the element reached next
 };
 
 // step: one cache per behaviour value, as every switch.
@@ -283,17 +284,21 @@ NodePtr<T> stepNode(T a, const Event<T>& e) {
     return std::make_shared<const StepNode<T>>(std::move(a), e);
 }
 
+// Which occurrences hand over: every one (switch) or the first alone
+// (untilB).
+enum class Handing : unsigned char { EveryOccurrence, FirstOnly };
+
 // switch and untilB: one cache per behaviour value.
 template <class T>
 struct SwitchNode final : Node<T> {
-    SwitchNode(Behavior<T> b, Event<Behavior<T>> e, bool until)
-        : b(std::move(b)), e(std::move(e)), until(until) {}
+    SwitchNode(Behavior<T> b, Event<Behavior<T>> e, Handing handing)
+        : b(std::move(b)), e(std::move(e)), handing(handing) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return memo.apply(
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
                 Ref<Cell<T>> c = streamOf(b, j);
-                if (until)
+                if (handing == Handing::FirstOnly)
                     return headCell<T>(
                         new UntilProd<T>(j, std::move(c), nodeOf(e)->applyFor(j, Reading::AtOnce)));
                 // A switch reads its event's tree itself (see fuse.h).
@@ -305,15 +310,14 @@ struct SwitchNode final : Node<T> {
     bool memoised() const override { return true; }
     Behavior<T> b;
     Event<Behavior<T>> e;
-    bool until;
+    Handing handing;
     MemoCell<T> memo;
 };
 
-// The node of b switch e (until = false) or b untilB e; made here, not
-// inline, as memoNode.
+// The node of b switch e or b untilB e; made here, not inline, as memoNode.
 template <class T>
-NodePtr<T> switchNode(const Behavior<T>& b, const Event<Behavior<T>>& e, bool until) {
-    return std::make_shared<const SwitchNode<T>>(b, e, until);
+NodePtr<T> switchNode(const Behavior<T>& b, const Event<Behavior<T>>& e, Handing handing) {
+    return std::make_shared<const SwitchNode<T>>(b, e, handing);
 }
 
 }  // namespace sarn::detail

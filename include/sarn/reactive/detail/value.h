@@ -131,63 +131,66 @@ template <class T>
 class Lazy {
 public:
     Lazy() = default;
-    Lazy(T v) : v_(std::move(v)) {}
-    explicit Lazy(Ref<Thunk<T>> t) : t_(std::move(t)) {}
+    Lazy(T v) : known_(std::move(v)) {}
+    explicit Lazy(Ref<Thunk<T>> t) : thunk_(std::move(t)) {}
     static Lazy failed(std::exception_ptr e) {
         return Lazy(Ref<Thunk<T>>(new FailedThunk<T>(std::move(e))));
     }
 
-    bool empty() const { return !v_ && !t_; }
+    bool empty() const { return !known_ && !thunk_; }
     // Known and not failed.
-    bool known() const { return v_.has_value() || (t_ && t_->state == ThunkBase::Done); }
-    bool failed() const { return !v_ && t_ && t_->state == ThunkBase::Failed; }
+    bool known() const {
+        return known_.has_value() || (thunk_ && thunk_->state == ThunkBase::Done);
+    }
+    bool failed() const { return !known_ && thunk_ && thunk_->state == ThunkBase::Failed; }
     // The computation still to be run, or null.
     Thunk<T>* pending() const {
-        return (!v_ && t_ && (t_->state == ThunkBase::Pending || t_->state == ThunkBase::Running))
-                   ? t_.get()
+        return (!known_ && thunk_ &&
+                (thunk_->state == ThunkBase::Pending || thunk_->state == ThunkBase::Running))
+                   ? thunk_.get()
                    : nullptr;
     }
 
     void edges(std::vector<RcObj*>& out) const {
-        if (t_) out.push_back(t_.get());
-        if (v_) valueEdges(out, *v_);
+        if (thunk_) out.push_back(thunk_.get());
+        if (known_) valueEdges(out, *known_);
     }
 
     // The value, computing it first if needed; raises its failure.
     const T& get() const {
-        if (v_) return *v_;
-        return t_->get();
+        if (known_) return *known_;
+        return thunk_->get();
     }
 
     // The known value, moved out of a value that is about to go (a copy of
     // the thunk's, which others may share).
     T take() && {
-        if (v_) return std::move(*v_);
-        return t_->get();
+        if (known_) return std::move(*known_);
+        return thunk_->get();
     }
 
     // For need(): the input's thunk while it is pending, null when it is
     // known; raises when it failed.
     ThunkBase* needed() const {
-        if (v_) return nullptr;
-        switch (t_->state) {
+        if (known_) return nullptr;
+        switch (thunk_->state) {
         case ThunkBase::Done: return nullptr;
-        case ThunkBase::Failed: rethrow(t_.get());
-        default: return t_.get();
+        case ThunkBase::Failed: rethrow(thunk_.get());
+        default: return thunk_.get();
         }
     }
 
     // Replaces a finished computation by its value, letting go of the thunk.
     void compact() {
-        if (t_ && t_->state == ThunkBase::Done) {
-            v_.emplace(*t_->value);
-            t_.reset();
+        if (thunk_ && thunk_->state == ThunkBase::Done) {
+            known_.emplace(*thunk_->value);
+            thunk_.reset();
         }
     }
 
 private:
-    std::optional<T> v_;
-    Ref<Thunk<T>> t_;
+    std::optional<T> known_;
+    Ref<Thunk<T>> thunk_;
 };
 
 }  // namespace sarn::detail
