@@ -65,6 +65,14 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// A Window that openWindowEx did not make (a default-constructed one) has no
+// picture cell and no queue: every operation on it is a misuse, reported
+// under the operation's name rather than left to a null pointer.
+const Window& opened(const Window& w, const char* operation) {
+    if (!w.graphicVar || !w.eventsChan) fail(std::string(operation) + ": the window is not open");
+    return w;
+}
+
 // The close path shared by closeWindow and the close button.
 void closeWindowChan(const std::shared_ptr<EventQueue>& q) {
     q->push(Closed{});
@@ -161,9 +169,12 @@ Window openWindow(const std::string& title, std::pair<std::int64_t, std::int64_t
     return openWindowEx(title, std::nullopt, size, drawBufferedGraphic);
 }
 
-void closeWindow(const Window& w) { closeWindowChan(w.eventsChan); }
+void closeWindow(const Window& w) { closeWindowChan(opened(w, "closeWindow").eventsChan); }
 
-std::pair<std::int64_t, std::int64_t> getWindowSize(const Window&) {
+std::pair<std::int64_t, std::int64_t> getWindowSize(const Window& w) {
+    // There is one window, whichever Window names it; only one that was
+    // never opened is refused.
+    (void)opened(w, "getWindowSize");
     auto [width, height] = glfw::getWindowSize();
     return {width, height};
 }
@@ -200,25 +211,26 @@ std::uint32_t timeGetTime() {
 }
 
 void setGraphic(const Window& w, Graphic g) {
-    w.graphicVar->write(overGraphic(std::move(g), emptyGraphic), true);
+    opened(w, "setGraphic").graphicVar->write(overGraphic(std::move(g), emptyGraphic), true);
 }
 
 void drawInWindow(const Window& w, Graphic g) {
-    w.graphicVar->modify([&](std::pair<Graphic, bool> p) {
+    opened(w, "drawInWindow").graphicVar->modify([&](std::pair<Graphic, bool> p) {
         return std::pair<Graphic, bool>{overGraphic(std::move(g), std::move(p.first)), true};
     });
 }
 
 void drawInWindowNow(const Window& w, Graphic g) {
-    drawInWindow(w, std::move(g));
+    drawInWindow(opened(w, "drawInWindowNow"), std::move(g));
     updateWindowIfDirty(w);
 }
 
 void clearWindow(const Window& w) {
-    setGraphic(w, Graphic::of([] {}));
+    setGraphic(opened(w, "clearWindow"), Graphic::of([] {}));
 }
 
 std::optional<Event> maybeGetWindowEvent(const Window& w) {
+    (void)opened(w, "maybeGetWindowEvent");
     for (;;) {
         updateWindowIfDirty(w);
         std::optional<Event> e = w.eventsChan->tryTake();
@@ -248,15 +260,15 @@ std::optional<Event> maybeGetWindowEvent(const Window& w) {
     }
 }
 
-Event getWindowEvent(const Window& w) { return getWindowEventOf(w); }
+Event getWindowEvent(const Window& w) { return getWindowEventOf(opened(w, "getWindowEvent")); }
 
 char32_t getKey(const Window& w) {
-    char32_t c = getKeyEx(w, true);
+    char32_t c = getKeyEx(opened(w, "getKey"), true);
     if (c == 0) return 0;
     return getKeyEx(w, false);
 }
 
-Point getLBP(const Window& w) { return getButton(w, true); }
-Point getRBP(const Window& w) { return getButton(w, true); }
+Point getLBP(const Window& w) { return getButton(opened(w, "getLBP"), true); }
+Point getRBP(const Window& w) { return getButton(opened(w, "getRBP"), true); }
 
 }  // namespace pavo
