@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "graphics/detail/float_env.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/glfw2.h"
 #include "sarn/graphics/Fail.h"
@@ -145,6 +146,9 @@ Point getButton(const Window& w, bool down) {
 
 Window openWindowEx(const std::string& title, std::optional<Point>,
                     std::optional<std::pair<std::int64_t, std::int64_t>> size, RedrawMode) {
+    // A program that does not run under runMain still hears about flushed
+    // subnormals before its first picture.
+    detail::warnIfSubnormalsFlushed();
     ensureGLFW();
     auto cell = std::make_shared<GraphicVar>(emptyGraphic, false);
     auto queue = std::make_shared<EventQueue>();
