@@ -85,6 +85,10 @@ int runMain(int (*body)()) {
         return body();
     } catch (const Failure& f) {
         dieWith(f.what());
+    } catch (const std::exception& x) {
+        // Caught here rather than left to the terminate handler, so that a
+        // caller's own handler (a test framework's) cannot take it over.
+        dieWith(x.what());
     }
 }
 
