@@ -20,8 +20,8 @@ std::vector<GlCall> recorded;
 // by its opening call: the record itself here, and room for it in `recorded`,
 // whose spare capacity always covers every pending close. A close whose
 // opening was recorded then only moves its record into place, which cannot
-// fail. An opening without its close (a glEnable left on) keeps its record
-// here until the recording ends.
+// fail. An opening without its close keeps its record here until the
+// recording ends; for glEnable, which does not nest, one per capability.
 std::vector<GlCall> pendingCloses;
 
 bool recording = false;
@@ -90,7 +90,17 @@ void recGuardedPushAttrib(GLbitfield mask) {
     recordOpening(call("glPushAttrib", mask), call("glPopAttrib"));
 }
 void recGuardedPopAttrib() { recordClosing("glPopAttrib", {}); }
-void recGuardedEnable(GLenum cap) { recordOpening(call("glEnable", cap), call("glDisable", cap)); }
+void recGuardedEnable(GLenum cap) {
+    // A capability is on or off, not counted: one glDisable turns it off
+    // however often it was enabled, so one record set aside serves every
+    // glEnable of it (the stencil passes enable the depth test again and
+    // again and never disable it).
+    const GlCall disable = call("glDisable", cap);
+    if (std::ranges::find(pendingCloses, disable) != pendingCloses.end())
+        record(call("glEnable", cap));
+    else
+        recordOpening(call("glEnable", cap), disable);
+}
 void recGuardedDisable(GLenum cap) { recordClosing("glDisable", {static_cast<double>(cap)}); }
 
 void recGenTextures(GLsizei n, GLuint* out) {
