@@ -1,9 +1,15 @@
 #include "sarn/graphics/Fail.h"
 
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+
+#include "graphics/detail/float_env.h"
 
 namespace pavo {
 
@@ -40,19 +46,49 @@ void patternFail(std::string_view place, std::string_view what) {
 
 void dieWith(std::string_view message) {
     std::fflush(stdout);
-    std::string line = program_invocation_short_name;
-    line.append(": ").append(message).append("\n");
-    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+    // One write of the whole line, and no allocation: this is also how a
+    // program that ran out of memory ends.
+    const char* name = program_invocation_short_name;
+    char separator[] = ": ", newline[] = "\n";
+    iovec parts[] = {{const_cast<char*>(name), std::strlen(name)},
+                     {separator, 2},
+                     {const_cast<char*>(message.data()), message.size()},
+                     {newline, 1}};
+    iovec* part = parts;
+    int left = 4;
+    while (left > 0) {
+        const ssize_t n = writev(STDERR_FILENO, part, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        // A partial write: go on from the first byte not written.
+        std::size_t done = static_cast<std::size_t>(n);
+        while (left > 0 && done >= part->iov_len) {
+            done -= part->iov_len;
+            ++part;
+            --left;
+        }
+        if (left > 0) {
+            part->iov_base = static_cast<char*>(part->iov_base) + done;
+            part->iov_len -= done;
+        }
+    }
     std::_Exit(EXIT_FAILURE);
 }
 
 int runMain(int (*body)()) {
+    // Before the body computes anything: a program whose floats lose their
+    // subnormals (-ffast-math at the link) is told that once.
+    detail::warnIfSubnormalsFlushed();
     std::set_terminate(onTerminate);
     try {
         return body();
     } catch (const Failure& f) {
         dieWith(f.what());
+    } catch (const std::exception& x) {
+        // Caught here rather than left to the terminate handler, so that a
+        // caller's own handler (a test framework's) cannot take it over.
+        dieWith(x.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "graphics/detail/float_env.h"
 #include "graphics/detail/gl.h"
 #include "graphics/detail/glfw2.h"
 #include "sarn/graphics/Fail.h"
@@ -63,6 +64,14 @@ void appendUtf8(std::string& out, char32_t c) {
     } else {
         out += '?';
     }
+}
+
+// A Window that openWindowEx did not make (a default-constructed one) has no
+// picture cell and no queue: every operation on it is a misuse, reported
+// under the operation's name rather than left to a null pointer.
+const Window& opened(const Window& w, const char* operation) {
+    if (!w.graphicVar || !w.eventsChan) fail(std::string(operation) + ": the window is not open");
+    return w;
 }
 
 // The close path shared by closeWindow and the close button.
@@ -137,6 +146,9 @@ Point getButton(const Window& w, bool down) {
 
 Window openWindowEx(const std::string& title, std::optional<Point>,
                     std::optional<std::pair<std::int64_t, std::int64_t>> size, RedrawMode) {
+    // A program that does not run under runMain still hears about flushed
+    // subnormals before its first picture.
+    detail::warnIfSubnormalsFlushed();
     ensureGLFW();
     auto cell = std::make_shared<GraphicVar>(emptyGraphic, false);
     auto queue = std::make_shared<EventQueue>();
@@ -161,9 +173,12 @@ Window openWindow(const std::string& title, std::pair<std::int64_t, std::int64_t
     return openWindowEx(title, std::nullopt, size, drawBufferedGraphic);
 }
 
-void closeWindow(const Window& w) { closeWindowChan(w.eventsChan); }
+void closeWindow(const Window& w) { closeWindowChan(opened(w, "closeWindow").eventsChan); }
 
-std::pair<std::int64_t, std::int64_t> getWindowSize(const Window&) {
+std::pair<std::int64_t, std::int64_t> getWindowSize(const Window& w) {
+    // There is one window, whichever Window names it; only one that was
+    // never opened is refused.
+    (void)opened(w, "getWindowSize");
     auto [width, height] = glfw::getWindowSize();
     return {width, height};
 }
@@ -200,25 +215,26 @@ std::uint32_t timeGetTime() {
 }
 
 void setGraphic(const Window& w, Graphic g) {
-    w.graphicVar->write(overGraphic(std::move(g), emptyGraphic), true);
+    opened(w, "setGraphic").graphicVar->write(overGraphic(std::move(g), emptyGraphic), true);
 }
 
 void drawInWindow(const Window& w, Graphic g) {
-    w.graphicVar->modify([&](std::pair<Graphic, bool> p) {
+    opened(w, "drawInWindow").graphicVar->modify([&](std::pair<Graphic, bool> p) {
         return std::pair<Graphic, bool>{overGraphic(std::move(g), std::move(p.first)), true};
     });
 }
 
 void drawInWindowNow(const Window& w, Graphic g) {
-    drawInWindow(w, std::move(g));
+    drawInWindow(opened(w, "drawInWindowNow"), std::move(g));
     updateWindowIfDirty(w);
 }
 
 void clearWindow(const Window& w) {
-    setGraphic(w, Graphic::of([] {}));
+    setGraphic(opened(w, "clearWindow"), Graphic::of([] {}));
 }
 
 std::optional<Event> maybeGetWindowEvent(const Window& w) {
+    (void)opened(w, "maybeGetWindowEvent");
     for (;;) {
         updateWindowIfDirty(w);
         std::optional<Event> e = w.eventsChan->tryTake();
@@ -248,15 +264,15 @@ std::optional<Event> maybeGetWindowEvent(const Window& w) {
     }
 }
 
-Event getWindowEvent(const Window& w) { return getWindowEventOf(w); }
+Event getWindowEvent(const Window& w) { return getWindowEventOf(opened(w, "getWindowEvent")); }
 
 char32_t getKey(const Window& w) {
-    char32_t c = getKeyEx(w, true);
+    char32_t c = getKeyEx(opened(w, "getKey"), true);
     if (c == 0) return 0;
     return getKeyEx(w, false);
 }
 
-Point getLBP(const Window& w) { return getButton(w, true); }
-Point getRBP(const Window& w) { return getButton(w, true); }
+Point getLBP(const Window& w) { return getButton(opened(w, "getLBP"), true); }
+Point getRBP(const Window& w) { return getButton(opened(w, "getRBP"), true); }
 
 }  // namespace pavo

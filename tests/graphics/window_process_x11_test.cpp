@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cfenv>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -49,4 +50,41 @@ TEST(WindowProcess, KeyLineIsWrittenAtOnce) {
     });
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Key press: q, Press\ntaken\n");
+}
+
+// A program whose floats lose their subnormals is told so once: when runMain
+// starts, or else when a window first opens; never twice, however many
+// windows follow.
+const std::string flushWarning =
+    "sarn: subnormal floats are flushed to zero in this program (was it built or linked with "
+    "-ffast-math?); results will not be exact\n";
+
+TEST(WindowProcess, FlushedSubnormalsAreToldOnceAtRunMainThoughWindowsOpen) {
+    const sarntest::ChildResult r =
+        sarntest::runProgram({USER_PROGRAM_EXE, "ftz-runmain-window"}, "", 30);
+    if (r.exitCode == 77) GTEST_SKIP() << "no flush-to-zero setting known on this machine";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, flushWarning);
+    EXPECT_EQ(r.out, "opened twice\n");
+}
+
+TEST(WindowProcess, FlushedSubnormalsAreToldOnceAtTheFirstWindow) {
+#if defined(__x86_64__)
+    // Set after runChild's runMain looked: the first window's open tells.
+    auto r = sarntest::runChild([] {
+        std::fenv_t env;
+        std::fegetenv(&env);
+        env.__mxcsr |= 1u << 15;
+        std::fesetenv(&env);
+        for (int i = 0; i < 2; ++i) {
+            Window w = openWindow("Flushed", Size2{200, 100});
+            std::fputs(i == 0 ? "first\n" : "second\n", stderr);
+            closeWindow(w);
+        }
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, flushWarning + "first\nsecond\n");
+#else
+    GTEST_SKIP() << "sets MXCSR through fesetenv";
+#endif
 }

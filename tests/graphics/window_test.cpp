@@ -364,3 +364,42 @@ TEST(OpenWindow, NoDisplayEndsTheProgramWithGlfwsReason) {
     EXPECT_GT(r.err.size(), prefix.size() + 1);
     EXPECT_EQ(r.err.back(), '\n');
 }
+
+// A Window that was never opened holds neither cell nor queue: each
+// operation ends the program under its own name, before touching either.
+TEST(NeverOpened, EveryWindowOperationFailsUnderItsName) {
+    struct Case {
+        const char* name;
+        void (*use)(const Window&);
+    } cases[] = {
+        {"drawInWindow", [](const Window& w) { drawInWindow(w, emptyGraphic); }},
+        {"drawInWindowNow", [](const Window& w) { drawInWindowNow(w, emptyGraphic); }},
+        {"setGraphic", [](const Window& w) { setGraphic(w, emptyGraphic); }},
+        {"clearWindow", [](const Window& w) { clearWindow(w); }},
+        {"getKey", [](const Window& w) { (void)getKey(w); }},
+        {"getLBP", [](const Window& w) { (void)getLBP(w); }},
+        {"getRBP", [](const Window& w) { (void)getRBP(w); }},
+        {"getWindowEvent", [](const Window& w) { (void)getWindowEvent(w); }},
+        {"maybeGetWindowEvent", [](const Window& w) { (void)maybeGetWindowEvent(w); }},
+        {"closeWindow", [](const Window& w) { closeWindow(w); }},
+        {"getWindowSize", [](const Window& w) { (void)getWindowSize(w); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = sarntest::runChild([&c] {
+            alarm(10);  // a wait on no queue would never end
+            c.use(Window{});
+            std::puts("went on");
+        });
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("window_test: ") + c.name + ": the window is not open\n");
+    }
+    // Half a window (a cell without a queue) is no window either.
+    auto r = sarntest::runChild([] {
+        getKey(Window{std::make_shared<GraphicVar>(emptyGraphic, false), nullptr});
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "window_test: getKey: the window is not open\n");
+}

@@ -31,15 +31,25 @@ public:
 [[noreturn]] void patternFail(std::string_view place, std::string_view what);
 
 // Writes the failure line for `message` to standard error and exits with
-// status 1. This is where every failure ends.
+// status 1. This is where every failure ends. It allocates nothing, so an
+// exhausted memory (std::bad_alloc) ends there too.
 [[noreturn]] void dieWith(std::string_view message);
 
-// Runs `body` under the top-level handler: a Failure it raises ends the
-// program through dieWith. From its start on, the process's terminate handler
-// is the toolkit's, so that an exception that escapes by another way (through
-// a noexcept function, a destructor during unwinding) or one that is not a
-// Failure also ends the program that way, with its what() as the message.
-// Returns body's exit status.
+// Runs `body` under the top-level handler: a Failure it raises, or any other
+// std::exception (std::bad_alloc when memory runs out included), ends the
+// program through dieWith with its what() as the message, whoever called
+// runMain. From its start on, the process's terminate handler is the
+// toolkit's, so that an exception that escapes by another way (through a
+// noexcept function, a destructor during unwinding) also ends the program
+// that way. Returns body's exit status.
+//
+// Before the body runs, runMain looks at the floating-point environment: if
+// it flushes subnormal floats to zero (a program linked with -ffast-math
+// starts so, whatever flags compiled the toolkit), standard error gets, once
+// per process,
+//   sarn: subnormal floats are flushed to zero in this program (was it built
+//   or linked with -ffast-math?); results will not be exact
+// (one line). Opening a window looks again. Neither changes the setting.
 int runMain(int (*body)());
 
 }  // namespace pavo

@@ -3,6 +3,13 @@
 // While a GlRecording is alive every GL call of the window layer is appended
 // to its list instead of reaching OpenGL; the list holds each call's name and
 // its numeric arguments (single-precision arguments kept exactly).
+//
+// The drawing code closes what it opened (glEnd, glPopMatrix, glPopAttrib,
+// glDisable of its texture) from destructors, also while a failure unwinds.
+// The recorder allocates everything such a close needs when it records the
+// opening call, so recording a close never allocates and never throws: a
+// recording that runs out of memory passes std::bad_alloc on with every
+// opened primitive closed in its list.
 #pragma once
 
 #include <string>

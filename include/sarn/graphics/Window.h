@@ -6,6 +6,12 @@
 // operation acts on the one window that is open, whichever Window it names.
 // Coordinates are pixels, origin at the top left corner, y down. Everything
 // runs on the program's one thread.
+//
+// Only openWindowEx (and openWindow) make a Window. A Window that was never
+// opened (default-constructed) has neither cell nor queue: every operation
+// below that takes one fails with "<operation>: the window is not open",
+// e.g. "drawInWindow: the window is not open". A closed window is still a
+// window: its cell and queue stay usable as described above.
 #pragma once
 
 #include <cstdint>
