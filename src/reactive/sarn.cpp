@@ -12,7 +12,7 @@ void writeTrace(const std::string& line) {
 }
 
 // when: an occurrence where B(k) is true and B(k-1) was not (or k = 0).
-class WhenThunk final : public PrevElemThunk<Occ<Unit>, bool> {
+class WhenThunk final : public PrevElemThunk<Occ<Unit>, bool, WhenThunk> {
 public:
     using PrevElemThunk::PrevElemThunk;
     ThunkBase* need() override {
@@ -28,13 +28,14 @@ public:
     }
 };
 
-class WhenProd final : public Producer<Occ<Unit>> {
+class WhenProd final : public ProducerOn<Occ<Unit>, WhenProd> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(b_, prev_); }
     explicit WhenProd(TreeReader<bool> b) : b_(std::move(b)) {}
     Made make() override;
     // The next element's value; false at the end of the stream.
     bool step(Lazy<Occ<Unit>>& out);
-    void edges(std::vector<RcObj*>& out) const override;
 
 private:
     TreeReader<bool> b_;
@@ -80,11 +81,6 @@ bool WhenProd::step(Lazy<Occ<Unit>>& v) {
     }
     prev_ = std::move(cur);
     return true;
-}
-
-void WhenProd::edges(std::vector<RcObj*>& out) const {
-    b_.edges(out);
-    if (prev_) prev_->edges(out);
 }
 
 Ref<Cell<Occ<Unit>>> WhenNode::apply(const InputStreams& i) const {

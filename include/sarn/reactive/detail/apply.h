@@ -26,27 +26,21 @@ namespace sarn::detail {
 // ---- pairs whose components stay pending ----------------------------------------------
 
 template <class A, class B>
-class PairThunk final : public Thunk<std::pair<A, B>> {
+class PairThunk final : public ThunkOn<std::pair<A, B>, PairThunk<A, B>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(a, b); }
     PairThunk(Lazy<A> a, Lazy<B> b) : a(std::move(a)), b(std::move(b)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = a.needed()) return t;
         return b.needed();
     }
     void run() override { this->value.emplace(a.get(), b.get()); }
-    void drop() noexcept override {
-        a = {};
-        b = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        a.edges(out);
-        b.edges(out);
-    }
     bool settle() noexcept override {
         if (this->state == ThunkBase::Pending && a.known() && b.known()) {
             run();
             this->state = ThunkBase::Done;
-            drop();
+            this->drop();
         }
         return this->state == ThunkBase::Done;
     }
@@ -65,10 +59,13 @@ Lazy<std::pair<A, B>> makePair(const Lazy<A>& a, const Lazy<B>& b) {
 // element of a stream, reached now) to the pair made by makePair and takes
 // that component alone; a pair computed any other way is computed whole.
 template <std::size_t I, class A, class B>
-class ComponentThunk final : public Thunk<std::conditional_t<I == 0, A, B>> {
+class ComponentThunk final
+    : public ThunkOn<std::conditional_t<I == 0, A, B>, ComponentThunk<I, A, B>> {
     using C = std::conditional_t<I == 0, A, B>;
 
 public:
+    // What it holds.
+    auto inputs() { return std::tie(p_, target_); }
     explicit ComponentThunk(Lazy<std::pair<A, B>> p) : p_(std::move(p)) {}
     ThunkBase* need() override {
         while (!found_) {
@@ -96,14 +93,6 @@ public:
         return target_.needed();
     }
     void run() override { this->value.emplace(target_.get()); }
-    void drop() noexcept override {
-        p_ = {};
-        target_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        p_.edges(out);
-        target_.edges(out);
-    }
 
 private:
     Lazy<std::pair<A, B>> p_;
@@ -240,27 +229,22 @@ enum class Runs : unsigned char { WhenRead, WhenKnown };
 // fn(args...) as a pending value: evaluates the plain arguments in order, then
 // calls fn, when `When` says.
 template <class R, class F, Runs When, class... A>
-class ApplyThunk final : public Thunk<R> {
+class ApplyThunk final : public ThunkOn<R, ApplyThunk<R, F, When, A...>> {
     static constexpr std::size_t N = sizeof...(A);
 
 public:
+    // What it holds.
+    auto inputs() { return std::tie(f_, args_); }
     ApplyThunk(F f, const Lazy<A>&... a) : f_(std::move(f)), args_(a...) {}
     ThunkBase* need() override { return needFrom(std::index_sequence_for<A...>{}); }
     void run() override { this->value.emplace(callWith(std::index_sequence_for<A...>{})); }
-    void drop() noexcept override {
-        f_.reset();
-        args_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        std::apply([&](const Lazy<A>&... a) { (a.edges(out), ...); }, args_);
-    }
     bool settle() noexcept override {
         if constexpr (When == Runs::WhenKnown) {
             if (this->state == ThunkBase::Pending &&
                 std::apply([](const Lazy<A>&... a) { return (a.known() && ...); }, args_)) {
                 run();
                 this->state = ThunkBase::Done;
-                drop();
+                this->drop();
             }
         }
         return this->state == ThunkBase::Done;

@@ -124,6 +124,16 @@ class Cell;
 template <class T>
 class Producer : public ProducerBase {};
 
+// A producer whose inputs are Self::inputs() (see inputs.h), listed to the
+// collector here for all.
+template <class T, class Self>
+class ProducerOn : public Producer<T> {
+public:
+    void edges(std::vector<RcObj*>& out) const final {
+        inputEdgesOf(static_cast<const Self&>(*this), out);
+    }
+};
+
 template <class T>
 class Cell final : public CellBase {
 public:
@@ -227,8 +237,10 @@ private:
 // only when demanded. `op` is the operation whose failure it is when the
 // stream ends first.
 template <class T>
-class ElemThunk final : public Thunk<T> {
+class ElemThunk final : public ThunkOn<T, ElemThunk<T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(from_, target_); }
     ElemThunk(Ref<Cell<T>> from, std::int64_t idx, std::int64_t k, Op op)
         : from_(std::move(from)), idx_(idx), wanted_(k), op_(op) {}
     ThunkBase* need() override {
@@ -241,14 +253,6 @@ public:
         return nullptr;
     }
     void run() override { this->value.emplace(target_.get()); }
-    void drop() noexcept override {
-        from_.reset();
-        target_ = Lazy<T>();
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        if (from_) out.push_back(from_.get());
-        target_.edges(out);
-    }
 
 private:
     void reach() {

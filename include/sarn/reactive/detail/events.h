@@ -20,19 +20,13 @@ using Carried = std::conditional_t<C == Carries::Other, B, std::pair<A, B>>;
 
 // An element computed from an input's element k and the one before it
 // (none at k = 0), as unique and when make: those two are its inputs.
-template <class R, class X>
-class PrevElemThunk : public Thunk<R> {
+template <class R, class X, class Self>
+class PrevElemThunk : public ThunkOn<R, Self> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(cur_, prev_); }
     PrevElemThunk(Lazy<X> cur, std::optional<Lazy<X>> prev)
         : cur_(std::move(cur)), prev_(std::move(prev)) {}
-    void drop() noexcept override {
-        cur_ = {};
-        prev_.reset();
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        cur_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
 
 protected:
     Lazy<X> cur_;
@@ -42,12 +36,13 @@ protected:
 // unique: an occurrence of E(k) passes unless E(k-1) occurred with an equal
 // value; E(k-1) and the values are looked at only as far as that needs.
 template <class A>
-class UniqueThunk final : public PrevElemThunk<Occ<A>, Occ<A>> {
-    using PrevElemThunk<Occ<A>, Occ<A>>::cur_;
-    using PrevElemThunk<Occ<A>, Occ<A>>::prev_;
+class UniqueThunk final : public PrevElemThunk<Occ<A>, Occ<A>, UniqueThunk<A>> {
+    using Base = PrevElemThunk<Occ<A>, Occ<A>, UniqueThunk<A>>;
+    using Base::cur_;
+    using Base::prev_;
 
 public:
-    using PrevElemThunk<Occ<A>, Occ<A>>::PrevElemThunk;
+    using Base::Base;
     ThunkBase* need() override {
         if (ThunkBase* t = cur_.needed()) return t;
         const Occ<A>& c = cur_.get();
@@ -76,8 +71,10 @@ template <class A>
 constexpr bool safeEquality = std::is_arithmetic_v<A> || std::is_same_v<A, Unit>;
 
 template <class A>
-class UniqueProd final : public Producer<Occ<A>> {
+class UniqueProd final : public ProducerOn<Occ<A>, UniqueProd<A>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(e_, prev_); }
     explicit UniqueProd(Ref<Cell<Occ<A>>> e) : e_(std::move(e)) {}
     Made make() override {
         Cell<Occ<A>>* c = e_.advance();
@@ -102,10 +99,6 @@ public:
         prev_ = c->val;
         return makeRef<Cell<Occ<A>>>(std::move(v));
     }
-    void edges(std::vector<RcObj*>& out) const override {
-        e_.edges(out);
-        if (prev_) prev_->edges(out);
-    }
 
 private:
     Cursor<Occ<A>> e_;
@@ -114,8 +107,10 @@ private:
 
 // e1 .|. e2: E1's occurrence, else E2's element.
 template <class A>
-class OrEThunk final : public Thunk<Occ<A>> {
+class OrEThunk final : public ThunkOn<Occ<A>, OrEThunk<A>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(a_, b_); }
     OrEThunk(Lazy<Occ<A>> a, Lazy<Occ<A>> b) : a_(std::move(a)), b_(std::move(b)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = a_.needed()) return t;
@@ -123,22 +118,16 @@ public:
         return b_.needed();
     }
     void run() override { this->value.emplace(a_.get() ? a_.get() : b_.get()); }
-    void drop() noexcept override {
-        a_ = {};
-        b_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        a_.edges(out);
-        b_.edges(out);
-    }
 
 private:
     Lazy<Occ<A>> a_, b_;
 };
 
 template <class A>
-class OrEProd final : public Producer<Occ<A>> {
+class OrEProd final : public ProducerOn<Occ<A>, OrEProd<A>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(a_, b_); }
     OrEProd(Ref<Cell<Occ<A>>> a, Ref<Cell<Occ<A>>> b) : a_(std::move(a)), b_(std::move(b)) {}
     Made make() override {
         Cell<Occ<A>>* ca = a_.advance();
@@ -149,10 +138,6 @@ public:
         return makeRef<Cell<Occ<A>>>(
             Lazy<Occ<A>>(Ref<Thunk<Occ<A>>>(new OrEThunk<A>(ca->val, cb->val))));
     }
-    void edges(std::vector<RcObj*>& out) const override {
-        a_.edges(out);
-        b_.edges(out);
-    }
 
 private:
     Cursor<Occ<A>> a_, b_;
@@ -162,8 +147,10 @@ private:
 // at the occurrence; carrying the pair, or the list element alone
 // (withElem_).
 template <class A, class B, Carries C>
-class WithElemProd final : public Producer<Occ<Carried<C, A, B>>> {
+class WithElemProd final : public ProducerOn<Occ<Carried<C, A, B>>, WithElemProd<A, B, C>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(e_, xs_); }
     using R = Carried<C, A, B>;
     WithElemProd(Ref<Cell<Occ<A>>> e, Ref<Cell<B>> xs) : e_(std::move(e)), xs_(std::move(xs)) {}
     Made make() override {
@@ -177,10 +164,6 @@ public:
             return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>(cx->val)));
         else
             return makeRef<Cell<Occ<R>>>(Lazy<Occ<R>>(Occ<R>(makePair(*o, cx->val))));
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        e_.edges(out);
-        xs_.edges(out);
     }
 
 private:
@@ -234,8 +217,10 @@ private:
 // (snapshot_), B(k) reached and read only when used; reaching an element
 // reaches nothing of E or B.
 template <class A, class B, Carries C>
-class SnapshotProd final : public Producer<Occ<Carried<C, A, B>>> {
+class SnapshotProd final : public ProducerOn<Occ<Carried<C, A, B>>, SnapshotProd<A, B, C>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(e_, b_, ended_); }
     using R = Carried<C, A, B>;
     SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b, Reading r)
         : e_(e, i, r), b_(std::move(b)) {}
@@ -276,11 +261,6 @@ public:
         }
         v = safeApply<Occ<R>>(Carry{elementAt(b_, k, Op::Snapshot)}, ev);
         return true;
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        e_.edges(out);
-        b_.edges(out);
-        if (ended_) ended_->edges(out);
     }
 
 private:
@@ -324,8 +304,10 @@ struct SnapshotNode final : Node<Occ<Carried<C, A, B>>> {
 // zipWith' f xs ys: element k is f of xs's and ys's elements k, each reached
 // only when f reads it.
 template <class R, class A, class B, class F>
-class ZipWithProd final : public Producer<R> {
+class ZipWithProd final : public ProducerOn<R, ZipWithProd<R, A, B, F>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(xs_, ys_); }
     ZipWithProd(F f, Ref<Cell<A>> xs, Ref<Cell<B>> ys)
         : f_(std::move(f)), xs_(std::move(xs)), ys_(std::move(ys)) {}
     Made make() override {
@@ -333,10 +315,6 @@ public:
         Lazy<A> x = elementAt(xs_, k, Op::ZipWith);
         Lazy<B> y = elementAt(ys_, k, Op::ZipWith);
         return makeRef<Cell<R>>(userApply<R>(Lazily{f_}, std::move(x), std::move(y)));
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        xs_.edges(out);
-        ys_.edges(out);
     }
 
 private:

@@ -50,8 +50,10 @@ struct EulerStep {
 };
 
 template <class T, class Add, class Scale>
-class IntegralProd final : public Producer<T> {
+class IntegralProd final : public ProducerOn<T, IntegralProd<T, Add, Scale>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(times_, integrand_, prev_, prevT_); }
     IntegralProd(T start, Add add, Scale scale, Ref<Cell<Time>> ts, Ref<Cell<T>> b)
         : start_(std::move(start)),
           step_{std::move(add), std::move(scale)},
@@ -84,12 +86,6 @@ public:
         prevT_ = ct->val;
         out = std::move(v);
         return true;
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        times_.edges(out);
-        integrand_.edges(out);
-        prev_.edges(out);
-        prevT_.edges(out);
     }
 
 private:

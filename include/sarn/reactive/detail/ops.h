@@ -247,8 +247,10 @@ struct KeyOcc {
 // before, when the stepped value is read. x is computed first only when f
 // takes it as a plain value; a Lazy<T> parameter gets it pending.
 template <class F, class T>
-class AccumThunk final : public Thunk<T> {
+class AccumThunk final : public ThunkOn<T, AccumThunk<F, T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(f_, x_); }
     AccumThunk(Lazy<F> f, Lazy<T> x) : f_(std::move(f)), x_(std::move(x)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = f_.needed()) return t;
@@ -258,14 +260,6 @@ public:
             return x_.needed();
     }
     void run() override { this->value.emplace(T(f_.get()(argOf<F, 0, 1>(x_)))); }
-    void drop() noexcept override {
-        f_ = {};
-        x_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        f_.edges(out);
-        x_.edges(out);
-    }
 
 private:
     Lazy<F> f_;

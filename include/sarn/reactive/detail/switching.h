@@ -34,17 +34,10 @@ public:
     Follower<T>& front() { return front_; }
     const Ref<Cell<T>>& head() const { return head_; }
 
-    void edges(std::vector<RcObj*>& out) const override {
-        if (head_) out.push_back(head_.get());
-        front_.edges(out);
-        b_.edges(out);
-    }
-    void unlink() noexcept override {
-        head_.reset();
-        front_ = Follower<T>();
-        b_ = {};
-        in_.reset();
-    }
+    // What it holds.
+    auto inputs() { return std::tie(head_, front_, b_, in_); }
+    void edges(std::vector<RcObj*>& out) const override { inputEdgesOf(*this, out); }
+    void unlink() noexcept override { dropInputsOf(*this); }
 
 private:
     bool applied_ = false;
@@ -56,8 +49,10 @@ private:
 
 // Element j of a Pending behaviour's stream: applies it and reaches j when read.
 template <class T>
-class PendingElem final : public Thunk<T> {
+class PendingElem final : public ThunkOn<T, PendingElem<T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(p_, target_); }
     PendingElem(Ref<Pending<T>> p, std::int64_t j) : p_(std::move(p)), index_(j) {}
     ThunkBase* need() override {
         if (ThunkBase* t = reach()) return t;
@@ -70,14 +65,6 @@ public:
         return nullptr;
     }
     void run() override { this->value.emplace(target_.get()); }
-    void drop() noexcept override {
-        p_.reset();
-        target_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        if (p_) out.push_back(p_.get());
-        target_.edges(out);
-    }
 
 private:
     // Applies the behaviour and reaches element j; else names what the
@@ -125,8 +112,10 @@ private:
 };
 
 template <class T>
-class SwitchProd final : public Producer<T> {
+class SwitchProd final : public ProducerOn<T, SwitchProd<T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(in_, e_, cur_, pend_); }
     using BT = Behavior<T>;
     SwitchProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
         : in_(i), e_(std::move(e)), cur_(std::move(c)) {}
@@ -141,12 +130,6 @@ public:
         if (!in_.advance()) failEnd(Op::Switch);
         ++sample_;
         return makeRef<Cell<T>>(current(index_++));
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        in_.edges(out);
-        e_.edges(out);
-        cur_.edges(out);
-        if (pend_) out.push_back(pend_.get());
     }
 
 private:
@@ -177,8 +160,10 @@ private:
 };
 
 template <class T>
-class UntilProd final : public Producer<T> {
+class UntilProd final : public ProducerOn<T, UntilProd<T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(in_, e_, c_); }
     using BT = Behavior<T>;
     UntilProd(const InputStreams& i, Ref<Cell<T>> c, Ref<Cell<Occ<BT>>> e)
         : in_(i), e_(std::move(e)), c_(std::move(c)) {}
@@ -203,11 +188,6 @@ public:
         ++sample_;
         return makeRef<Cell<T>>(cc->val);
     }
-    void edges(std::vector<RcObj*>& out) const override {
-        in_.edges(out);
-        e_.edges(out);
-        c_.edges(out);
-    }
 
 private:
     InputPace in_;
@@ -221,8 +201,10 @@ private:
 // computed when the step's value is read, once for every sample that shows
 // it, and only as far as it is read (a pair's one component).
 template <class T>
-class StepProd final : public Producer<T> {
+class StepProd final : public ProducerOn<T, StepProd<T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(in_, e_, cur_); }
     StepProd(const InputStreams& i, Lazy<T> a, TreeReader<Occ<T>> e)
         : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
 
@@ -244,11 +226,6 @@ public:
         if (!in_.advance()) failEnd(Op::Switch);
         ++sample_;
         return makeRef<Cell<T>>(cur_);
-    }
-    void edges(std::vector<RcObj*>& out) const override {
-        in_.edges(out);
-        e_.edges(out);
-        cur_.edges(out);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "sarn/reactive/detail/inputs.h"
 #include "sarn/reactive/detail/rc.h"
 
 namespace sarn::detail {
@@ -110,6 +111,17 @@ public:
     void unlink() noexcept override {
         drop();
         value.reset();
+    }
+};
+
+// A pending value whose inputs are Self::inputs() (see inputs.h): listed to
+// the collector, and let go of once the value is known, here for all.
+template <class T, class Self>
+class ThunkOn : public Thunk<T> {
+public:
+    void drop() noexcept final { dropInputsOf(static_cast<Self&>(*this)); }
+    void inputEdges(std::vector<RcObj*>& out) const final {
+        inputEdgesOf(static_cast<const Self&>(*this), out);
     }
 };
 
