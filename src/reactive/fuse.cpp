@@ -4,6 +4,12 @@
 
 namespace sarn::detail {
 
+namespace {
+bool fusion = true;
+}
+void setFusion(bool on) noexcept { fusion = on; }
+bool fusionOn() noexcept { return fusion; }
+
 template <bool Or>
 Lazy<bool> LogicExpr<Or>::eval(CellBase* const* leaves) const {
     Lazy<bool> a = a_->eval(leaves);

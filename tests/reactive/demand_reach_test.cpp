@@ -11,6 +11,7 @@
 
 #include "sarn/reactive/Sarn.h"
 #include "support/child.h"
+#include "tests/reactive/case_tables.h"
 #include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
@@ -39,34 +40,7 @@ std::string valuesOf(const Event<T>& e, const InputStreams& in, std::size_t n) {
 // ---- reaching an element reads nothing of what it is built from ----------------
 
 TEST(Reaching, ASnapshotsElementReachesNothingOfItsEvent) {
-    // The left event occurs at every sample, so .|. reaches the snapshot's
-    // element and never reads it: the list of one element is never walked
-    // past its end.
-    struct Case {
-        const char* name;
-        std::function<Event<float>()> make;
-    };
-    const Case cases[] = {
-        {"snapshot_ of withElem_",
-         [] {
-             return (whileB(constB(true)) >> 0.0f) |
-                    snapshot_(withElem_(sample, List<float>::fromList({1.0f})), sarn::time);
-         }},
-        {"snapshot of withElem, mapped",
-         [] {
-             return (whileB(constB(true)) >> 0.0f) |
-                    (snapshot(withElem_(sample, List<float>::fromList({1.0f})), sarn::time) >>=
-                     [](const std::pair<float, Time>& p) { return p.first + p.second; });
-         }},
-        {"snapshot_ of a snapshot of withElem_",
-         [] {
-             return (whileB(constB(true)) >> 0.0f) |
-                    snapshot_(
-                        snapshot_(withElem_(sample, List<float>::fromList({1.0f})), sarn::time),
-                        sarn::time);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases::snapshotReachCases()) {
         const ChildResult r = runChild([&c] {
             std::printf("%s", valuesOf(c.make(), ticksAt({1.0f, 2.0f, 3.0f}), 3).c_str());
         });

@@ -13,6 +13,7 @@
 
 #include "sarn/reactive/Sarn.h"
 #include "support/child.h"
+#include "tests/reactive/case_tables.h"
 #include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
@@ -78,29 +79,7 @@ TEST(SelfReference, AThousandthSampleFirstThenInOrder) {
 }
 
 TEST(SelfReference, NeedingItsOwnPresentValueFailsWithLoop) {
-    struct Case {
-        const char* name;
-        std::function<void()> read;
-    };
-    const Case cases[] = {
-        {"itself plus one",
-         [] {
-             Behavior<float> b = fixB<float>([](const Behavior<float>& b) { return b + 1.0f; });
-             (void)b(endlessTicks()).at(2);
-         }},
-        {"itself alone",
-         [] {
-             (void)fixB<float>([](const Behavior<float>& b) { return b; })(endlessTicks()).at(0);
-         }},
-        {"a switch whose value is its own",
-         [] {
-             const Event<Behavior<float>> never = when(constB(false)) >> constB(0.0f);
-             Behavior<float> b = fixB<float>(
-                 [&never](const Behavior<float>& b) { return switchB(b + 0.0f, never); });
-             (void)b(endlessTicks()).at(1);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases::loopCases()) {
         ChildResult r = runChild(c.read);
         EXPECT_NE(r.exitCode, 0) << c.name;
         EXPECT_EQ(r.signal, 0) << c.name;
@@ -162,22 +141,7 @@ TEST(Demand, KeyEventCallsItsFunctionOnlyWhenItsElementIsRead) {
 // ---- unused arguments are never computed ---------------------------------------------------
 
 TEST(Demand, UnusedComponentsWriteNoTrace) {
-    struct Case {
-        const char* name;
-        Behavior<float> b;
-    };
-    const Behavior<float> traced = traceBeh("snd=", sarn::time);
-    const Case cases[] = {
-        {"fstB of pairB", fstB(pairB(sarn::time, traced))},
-        {"sndB of pairB", sndB(pairB(traced, sarn::time))},
-        {"a lazy parameter left unread",
-         lift2([](const Lazy<float>& a, const Lazy<float>&) { return a.get(); }, sarn::time,
-               traced)},
-        {"the first of a switched pair",
-         fstB(
-             switchB(pairB(sarn::time, traced), when(constB(false)) >> pairB(sarn::time, traced)))},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases::unusedTraceCases()) {
         std::vector<float> got;
         const std::string err = stderrOf([&] { got = c.b(ticksAt({1, 2, 3})).take(3); });
         EXPECT_EQ(err, "") << c.name;
@@ -186,36 +150,7 @@ TEST(Demand, UnusedComponentsWriteNoTrace) {
 }
 
 TEST(Demand, AFunctionTakingALazyArgumentComputesOnlyWhatItUses) {
-    // Only samples 0 and 3 of four are read.
-    struct Case {
-        const char* name;
-        Behavior<float> b;
-        float at0, at3;
-        const char* err;
-    };
-    const Behavior<float> traced = traceBeh("a=", sarn::time);
-    using LazyFn = std::function<float(const Lazy<float>&)>;
-    const LazyFn logged = [](const Lazy<float>&) {
-        std::fputs("f1\n", stderr);
-        return 1.0f;
-    };
-    const LazyFn five = [](const Lazy<float>&) { return 5.0f; };
-    const Case cases[] = {
-        {"$* of a function that ignores its argument", ap(constB(five), traced), 5, 5, ""},
-        {"genIntegral whose scale ignores the integrand",
-         genIntegral(
-             0.0f, [](float p, float q) { return p + q; },
-             [](float dt, const Lazy<float>&) { return dt; }, traced),
-         0, 3, ""},
-        {"genIntegral whose add ignores the value before",
-         genIntegral(
-             0.0f, [](const Lazy<float>&, float q) { return q; },
-             [](float dt, float a) { return dt * a; }, traced),
-         0, 3, "a=3.0\n"},
-        {"stepAccum whose function ignores the value before",
-         stepAccum(0.0f, occurringAt<LazyFn>({{0, logged}, {1, five}})), 0, 5, ""},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases::lazyArgCases()) {
         float at0 = -1, at3 = -1;
         const std::string err = stderrOf([&] {
             const Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
@@ -254,56 +189,7 @@ TEST(Demand, ZipWithReachesOnlyWhatItsFunctionReads) {
 // ---- a stepped value is computed when read, as far as it is read ----------------------------
 
 TEST(Demand, ASteppedValueIsComputedWhenReadOnceAndOnlyAsFarAsRead) {
-    using P = std::pair<float, float>;
-    using IP = std::pair<int, int>;
-    // Prints the first n values of b on four ticks at times 1 to 4.
-    auto print = [](const auto& b, std::size_t n) {
-        for (const auto& v : b(ticksAt({1, 2, 3, 4})).take(n)) std::printf("%g ", double(v));
-    };
-    const Event<float> seven = sample >>= [](Unit) { return 7.0f; };
-    const Behavior<float> traced = traceBeh("snd=", sarn::time);
-    const Behavior<float> failing =
-        lift1([](float) -> float { pavo::fail("not to be computed"); }, sarn::time);
-    struct Case {
-        const char* name;
-        std::function<void()> read;
-        const char* out;
-        const char* err;
-    };
-    const Case cases[] = {
-        {"the first of a stepped snapshot's pair",
-         [&] { print(fstB(step(P(0, 0), snapshot(seven, traced))), 3); }, "0 7 7 ", ""},
-        {"the second of it, read at three samples",
-         [&] { print(sndB(step(P(0, 0), snapshot(seven, traced))), 3); }, "0 1 2 ",
-         "snd=1.0\nsnd=2.0\n"},
-        {"one occurrence's value shown at three samples",
-         [&] { print(step(0.0f, snapshot_(when(constB(true)), traced)), 4); }, "0 1 1 1 ",
-         "snd=1.0\n"},
-        {"a stepAccum's function shown at three samples",
-         [&] {
-             std::function<float(float)> f = [](float x) {
-                 std::fputs("f\n", stderr);
-                 return x + 1.0f;
-             };
-             print(stepAccum(0.0f, when(constB(true)) >> f), 4);
-         },
-         "0 1 1 1 ", "f\n"},
-        {"a failing component never read",
-         [&] { print(fstB(step(P(0, 0), snapshot(seven, failing))), 3); }, "0 7 7 ", ""},
-        {"a trapping component never read",
-         [&] {
-             const Behavior<int> zero = listed<int>({0, 0, 0, 0});
-             print(fstB(step(IP(0, 0), snapshot(sample >> 7, 100 / zero))), 3);
-         },
-         "0 7 7 ", ""},
-        {"a failing value reached, never read",
-         [&] {
-             const Stream<float> s = step(0.0f, snapshot_(sample, failing))(ticksAt({1, 2, 3}));
-             std::printf("%d %g ", s.has(2) ? 1 : 0, double(s.at(0)));
-         },
-         "1 0 ", ""},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases::steppedCases()) {
         const ChildResult r = runChild(c.read);
         EXPECT_EQ(r.signal, 0) << c.name;
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;

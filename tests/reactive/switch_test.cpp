@@ -3,6 +3,7 @@
 
 #include "sarn/reactive/Sarn.h"
 #include "support/child.h"
+#include "tests/reactive/case_tables.h"
 #include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
@@ -151,46 +152,7 @@ TEST(Switch, FiniteInputEndsSwitchAndHandsOverUntil) {
 }
 
 TEST(Switch, FailuresOnFiniteInput) {
-    struct Case {
-        const char* name;
-        std::function<void()> body;
-        const char* what;
-    };
-    const Case cases[] = {
-        {"switch past the input",
-         [] {
-             (void)switchB(sarn::time,
-                           occurringAt<Behavior<float>>({{2, constB(5.0f)}}))(ticksAt({1, 2, 3}))
-                 .has(3);
-         },
-         "Non-exhaustive patterns in function switch\n\n"},
-        {"untilB past the input",
-         [] {
-             (void)untilB(sarn::time, occurringAt<Behavior<float>>({}))(ticksAt({1, 2})).has(2);
-         },
-         "Non-exhaustive patterns in function untilB\n\n"},
-        {"event shorter than the input",
-         [] {
-             (void)switchB(constB(0.0f),
-                           finiteEvent<Behavior<float>>({std::nullopt}))(ticksAt({1, 2, 3}))
-                 .has(2);
-         },
-         "Non-exhaustive patterns in function switch\n\n"},
-        {"switch reading past the current stream",
-         [] {
-             // From sample 1 on the current stream has one element only.
-             Behavior<float> one(std::function<Stream<float>(const InputStreams&)>(
-                 [](const InputStreams&) { return Stream<float>::fromList({7.0f}); }));
-             Stream<float> t = switchB(
-                 constB(0.0f), occurringAt<Behavior<float>>({{0, one}}))(ticksAt({1, 2, 3}));
-             if (t.at(1) != 7.0f) std::printf("wrong value\n");
-             if (!t.has(2)) std::printf("reaching failed\n");
-             std::fprintf(stderr, "reached\n");
-             (void)t.at(2);
-         },
-         "Non-exhaustive patterns in function switch\n\n"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases::finiteFailureCases()) {
         auto r = runChild(c.body);
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_EQ(r.out, "") << c.name;

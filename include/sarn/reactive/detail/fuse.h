@@ -27,6 +27,12 @@
 // leaf that only the tree reads, with a form computed in place (an integral,
 // a when, a snapshot), writes its elements into one cell of its own that
 // nobody else sees, rather than making a cell per element.
+//
+// For tests only, fusion can be switched off (setFusion): the behaviours
+// built while it is off make one stream per operator, each reading its
+// operands' own streams, so that a test can check that nobody can tell the
+// two apart. The switch is read only while behaviours are built (and a
+// tree's reader is made), never per sample.
 #pragma once
 
 #include <array>
@@ -40,6 +46,13 @@
 #include "sarn/reactive/detail/apply.h"
 
 namespace sarn::detail {
+
+// Whether behaviours built from now on fuse trees (on unless a test said
+// otherwise). Test-only: a program never switches it, and behaviours built
+// before a switch keep the form they were built with (so set it before the
+// behaviours to compare are built, program-wide ones included).
+void setFusion(bool on) noexcept;
+bool fusionOn() noexcept;
 
 // A tree's value at one sample from its leaves' cells at that sample, the
 // first of this subtree's leaves at `leaves`.
@@ -317,7 +330,8 @@ private:
 
 template <class T>
 TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i, Reading r = Reading::Later) {
-    if (const auto* f = dynamic_cast<const FusedNode<T>*>(b.get())) {
+    const auto* f = fusionOn() ? dynamic_cast<const FusedNode<T>*>(b.get()) : nullptr;
+    if (f) {
         FusedCursors at(f->leaves, f->same, i, r);
         ExprPtr<T> root = fold(f->root, at.cells());
         return TreeReader<T>(std::move(root), std::move(at));
@@ -329,11 +343,68 @@ TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i, Reading r = 
     return readTree(nodeOf(b), i, r);
 }
 
+// ---- fusion switched off ---------------------------------------------------------------
+
+// Defined in lift.h.
+template <class R, class F, class... A>
+Ref<Cell<R>> mapStreams(F f, Ref<Cell<A>>... heads);
+template <bool Or>
+Val<bool> logicVal(const Val<bool>& a, const Val<bool>& b);
+
+// A safe function applied to pending values, as a lifting's own stream applies it.
+template <class R, class F>
+struct ApplyOp {
+    F f;
+    template <class... A>
+    Val<R> operator()(const Val<A>&... a) const {
+        return applyVal<R>(f, a...);
+    }
+};
+template <bool Or>
+struct LogicOp {
+    Val<bool> operator()(const Val<bool>& a, const Val<bool>& b) const {
+        return logicVal<Or>(a, b);
+    }
+};
+
+// One operator of a tree as its own stream over its operands' streams (fusion
+// off): element k is f of their elements k. It says what the tree would
+// say of itself.
+template <class R, class F, class... A>
+struct UnfusedNode final : Node<R> {
+    UnfusedNode(F f, bool pure, const Behavior<A>&... bs)
+        : f(std::move(f)), pure(pure), bs(bs...) {}
+    Ref<Cell<R>> apply(const InputStreams& i) const override {
+        return std::apply(
+            [&](const Behavior<A>&... b) { return mapStreams<R>(f, nodeOf(b)->apply(i)...); }, bs);
+    }
+    bool shareable() const override {
+        return pure &&
+               std::apply([](const Behavior<A>&... b) { return (nodeOf(b)->shareable() && ...); },
+                          bs);
+    }
+    bool reachesQuietly() const override {
+        return std::apply(
+            [](const Behavior<A>&... b) { return (nodeOf(b)->reachesQuietly() && ...); }, bs);
+    }
+    F f;
+    bool pure;
+    std::tuple<Behavior<A>...> bs;
+};
+
 // The behaviour of the safe f lifted over bs (Lifted), or of the operation
 // f on pending values over bs, as one tree with theirs. An operation on
 // pending values says whether it is shareable (see TreeShape).
 template <class R, bool Lifted, class F, class... A>
 NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
+    if (!fusionOn()) {
+        if constexpr (Lifted)
+            return std::make_shared<const UnfusedNode<R, ApplyOp<R, F>, A...>>(
+                ApplyOp<R, F>{std::move(f)}, true, bs...);
+        else
+            return std::make_shared<const UnfusedNode<R, F, A...>>(std::move(f), F::shareable,
+                                                                   bs...);
+    }
     using Op = OpExpr<R, Lifted, F, A...>;
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
@@ -351,6 +422,9 @@ NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
 // a && b (Or = false) or a || b (Or = true), as one tree with theirs.
 template <bool Or>
 NodePtr<bool> fuseLogic(const Behavior<bool>& a, const Behavior<bool>& b) {
+    if (!fusionOn())
+        return std::make_shared<const UnfusedNode<bool, LogicOp<Or>, bool, bool>>(LogicOp<Or>{},
+                                                                                  true, a, b);
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
     ExprPtr<bool> ra, rb;

@@ -1,0 +1,173 @@
+// The engine's pieces on their own, built through the detail API: a
+// producer's elements made once whoever reads them, cells freed behind
+// their last reader, a ring of cells freed once nobody outside holds it, a
+// pending value that needs itself, and a long chain of pending values.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sarn/reactive/detail/cell.h"
+#include "sarn/reactive/detail/rc.h"
+#include "sarn/reactive/detail/value.h"
+#include "support/child.h"
+#include "support/depth.h"
+
+using namespace sarn::detail;
+
+namespace {
+
+// The stream 0, 1, 2, ..., counting the elements it makes.
+class Counting final : public Producer<int> {
+public:
+    explicit Counting(int* made) : made_(made) {}
+    Ref<Cell<int>> next(bool&) override {
+        ++*made_;
+        return makeRef<Cell<int>>(Val<int>(n_++));
+    }
+
+private:
+    int* made_;
+    int n_ = 0;
+};
+
+// One more than the value before it, computed when read.
+class Succ final : public Thunk<int> {
+public:
+    explicit Succ(Val<int> prev) : prev_(std::move(prev)) {}
+    ThunkBase* need() override { return prev_.needed(); }
+    void run() override { value.emplace(prev_.get() + 1); }
+    void drop() noexcept override { prev_ = {}; }
+    void inputEdges(std::vector<RcObj*>& out) const override { prev_.edges(out); }
+
+private:
+    Val<int> prev_;
+};
+
+// A value whose computation needs that very value first.
+class NeedsItself final : public Thunk<int> {
+public:
+    ThunkBase* need() override { return this; }
+    void run() override { value.emplace(0); }
+    void drop() noexcept override {}
+};
+
+// Runs f on a thread with a small stack: anything that recursed once per
+// element would overflow it.
+void onSmallStack(const std::function<void()>& f) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t th;
+    auto run = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&th, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
+    pthread_join(th, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+
+TEST(Engine, EachElementIsMadeOnceAndFreedBehindItsLastReader) {
+    RcObj::collectRings();
+    const std::int64_t before = RcObj::live();
+    int made = 0;
+    {
+        Ref<Cell<int>> head = headCell<int>(new Counting(&made));
+        Cursor<int> a(head), b(head);
+        Follower<int> f(head);
+        // Nothing is made before a reader reaches it; a follower reaches
+        // nothing.
+        EXPECT_EQ(f.reached(0), nullptr);
+        EXPECT_EQ(made, 0);
+        for (int k = 0; k < 100; ++k) ASSERT_EQ(a.advance()->val.get(), k);
+        EXPECT_EQ(made, 100);
+        for (int k = 0; k < 50; ++k) ASSERT_EQ(b.advance()->val.get(), k);
+        // The follower sees what the cursors reached, and no further.
+        ASSERT_NE(f.reached(99), nullptr);
+        EXPECT_EQ(f.reached(99)->get(), 99);
+        EXPECT_EQ(f.reached(100), nullptr);
+        EXPECT_EQ(made, 100);
+        // The head and every cell behind the last reader (b, at element 49)
+        // go once nobody else holds them.
+        head.reset();
+        f = Follower<int>();
+        EXPECT_EQ(RcObj::live() - before, 51);
+        for (int k = 50; k < 100; ++k) ASSERT_EQ(b.advance()->val.get(), k);
+        EXPECT_EQ(made, 100);
+        EXPECT_EQ(RcObj::live() - before, 1);
+        a.advance();
+        EXPECT_EQ(made, 101);
+    }
+    EXPECT_EQ(RcObj::live(), before);
+}
+
+TEST(Engine, ARingOfCellsIsFreedOnceNothingOutsideHoldsIt) {
+    RcObj::collectRings();
+    const std::int64_t before = RcObj::live();
+    // Whichever cell stays held from outside keeps all three.
+    for (int held = -1; held < 3; ++held) {
+        Ref<Cell<int>> outside;
+        {
+            Ref<Cell<int>> c[3] = {makeRef<Cell<int>>(Val<int>(1)), makeRef<Cell<int>>(Val<int>(2)),
+                                   makeRef<Cell<int>>(Val<int>(3))};
+            for (int k = 0; k < 3; ++k) c[k]->linkTo(c[(k + 1) % 3].get());
+            RcObj::mayBeRing(c[0].get());
+            // The ring reads round and round.
+            CellBase* at = c[0].get();
+            std::string seen;
+            for (int k = 0; k < 7; ++k) {
+                seen += std::to_string(static_cast<Cell<int>*>(at)->val.get());
+                at = at->reachNext();
+            }
+            EXPECT_EQ(seen, "1231231");
+            if (held >= 0) outside = c[held];
+        }
+        // Counting alone frees nothing of a ring.
+        EXPECT_EQ(RcObj::live() - before, 3) << held;
+        RcObj::collectRings();
+        EXPECT_EQ(RcObj::live() - before, held >= 0 ? 3 : 0) << held;
+        if (held >= 0) {
+            EXPECT_EQ(outside->reachNext()->reachNext()->reachNext(), outside.get());
+            outside.reset();
+            RcObj::collectRings();
+            EXPECT_EQ(RcObj::live(), before) << held;
+        }
+    }
+}
+
+TEST(Engine, AValueThatNeedsItselfFailsWithLoop) {
+    const sarntest::ChildResult r = sarntest::runChild([] {
+        const Val<int> v(Ref<Thunk<int>>(new NeedsItself()));
+        std::printf("%d", v.get());
+    });
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("<<loop>>"), std::string::npos) << r.err;
+}
+
+TEST(Engine, AMillionPendingValuesAreForcedFromTheEndAtFlatStack) {
+    RcObj::collectRings();
+    const std::int64_t before = RcObj::live();
+    onSmallStack([before] {
+        Val<int> v(0);
+        for (int k = 0; k < kDeep; ++k) v = Val<int>(Ref<Thunk<int>>(new Succ(v)));
+        EXPECT_EQ(RcObj::live() - before, kDeep);
+        EXPECT_TRUE(v.pending());
+        EXPECT_EQ(v.get(), kDeep);
+        // Each step let go of the one before once computed.
+        EXPECT_EQ(RcObj::live() - before, 1);
+        // An unread chain is freed without recursion too.
+        for (int k = 0; k < kDeep; ++k) v = Val<int>(Ref<Thunk<int>>(new Succ(v)));
+        v = Val<int>();
+    });
+    EXPECT_EQ(RcObj::live(), before);
+}
