@@ -26,9 +26,9 @@ namespace {
 class Counting final : public Producer<int> {
 public:
     explicit Counting(int* made) : made_(made) {}
-    Ref<Cell<int>> next(bool&) override {
+    Made make() override {
         ++*made_;
-        return makeRef<Cell<int>>(Val<int>(n_++));
+        return makeRef<Cell<int>>(Lazy<int>(n_++));
     }
 
 private:
@@ -39,14 +39,14 @@ private:
 // One more than the value before it, computed when read.
 class Succ final : public Thunk<int> {
 public:
-    explicit Succ(Val<int> prev) : prev_(std::move(prev)) {}
+    explicit Succ(Lazy<int> prev) : prev_(std::move(prev)) {}
     ThunkBase* need() override { return prev_.needed(); }
     void run() override { value.emplace(prev_.get() + 1); }
     void drop() noexcept override { prev_ = {}; }
     void inputEdges(std::vector<RcObj*>& out) const override { prev_.edges(out); }
 
 private:
-    Val<int> prev_;
+    Lazy<int> prev_;
 };
 
 // A value whose computation needs that very value first.
@@ -116,8 +116,9 @@ TEST(Engine, ARingOfCellsIsFreedOnceNothingOutsideHoldsIt) {
     for (int held = -1; held < 3; ++held) {
         Ref<Cell<int>> outside;
         {
-            Ref<Cell<int>> c[3] = {makeRef<Cell<int>>(Val<int>(1)), makeRef<Cell<int>>(Val<int>(2)),
-                                   makeRef<Cell<int>>(Val<int>(3))};
+            Ref<Cell<int>> c[3] = {makeRef<Cell<int>>(Lazy<int>(1)),
+                                   makeRef<Cell<int>>(Lazy<int>(2)),
+                                   makeRef<Cell<int>>(Lazy<int>(3))};
             for (int k = 0; k < 3; ++k) c[k]->linkTo(c[(k + 1) % 3].get());
             RcObj::mayBeRing(c[0].get());
             // The ring reads round and round.
@@ -145,7 +146,7 @@ TEST(Engine, ARingOfCellsIsFreedOnceNothingOutsideHoldsIt) {
 
 TEST(Engine, AValueThatNeedsItselfFailsWithLoop) {
     const sarntest::ChildResult r = sarntest::runChild([] {
-        const Val<int> v(Ref<Thunk<int>>(new NeedsItself()));
+        const Lazy<int> v(Ref<Thunk<int>>(new NeedsItself()));
         std::printf("%d", v.get());
     });
     EXPECT_EQ(r.signal, 0);
@@ -158,16 +159,16 @@ TEST(Engine, AMillionPendingValuesAreForcedFromTheEndAtFlatStack) {
     RcObj::collectRings();
     const std::int64_t before = RcObj::live();
     onSmallStack([before] {
-        Val<int> v(0);
-        for (int k = 0; k < kDeep; ++k) v = Val<int>(Ref<Thunk<int>>(new Succ(v)));
+        Lazy<int> v(0);
+        for (int k = 0; k < kDeep; ++k) v = Lazy<int>(Ref<Thunk<int>>(new Succ(v)));
         EXPECT_EQ(RcObj::live() - before, kDeep);
         EXPECT_TRUE(v.pending());
         EXPECT_EQ(v.get(), kDeep);
         // Each step let go of the one before once computed.
         EXPECT_EQ(RcObj::live() - before, 1);
         // An unread chain is freed without recursion too.
-        for (int k = 0; k < kDeep; ++k) v = Val<int>(Ref<Thunk<int>>(new Succ(v)));
-        v = Val<int>();
+        for (int k = 0; k < kDeep; ++k) v = Lazy<int>(Ref<Thunk<int>>(new Succ(v)));
+        v = Lazy<int>();
     });
     EXPECT_EQ(RcObj::live(), before);
 }

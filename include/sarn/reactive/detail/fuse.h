@@ -349,20 +349,20 @@ TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i, Reading r = 
 template <class R, class F, class... A>
 Ref<Cell<R>> mapStreams(F f, Ref<Cell<A>>... heads);
 template <bool Or>
-Val<bool> logicVal(const Val<bool>& a, const Val<bool>& b);
+Lazy<bool> logicVal(const Lazy<bool>& a, const Lazy<bool>& b);
 
 // A safe function applied to pending values, as a lifting's own stream applies it.
 template <class R, class F>
 struct ApplyOp {
     F f;
     template <class... A>
-    Val<R> operator()(const Val<A>&... a) const {
+    Lazy<R> operator()(const Lazy<A>&... a) const {
         return applyVal<R>(f, a...);
     }
 };
 template <bool Or>
 struct LogicOp {
-    Val<bool> operator()(const Val<bool>& a, const Val<bool>& b) const {
+    Lazy<bool> operator()(const Lazy<bool>& a, const Lazy<bool>& b) const {
         return logicVal<Or>(a, b);
     }
 };
