@@ -5,6 +5,8 @@
 // its numeric arguments (single-precision arguments kept exactly).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <string>
 #include <vector>
 

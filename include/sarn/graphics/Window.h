@@ -8,6 +8,8 @@
 // runs on the program's one thread.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>

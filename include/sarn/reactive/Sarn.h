@@ -18,6 +18,8 @@
 // 0.2f, for the nearest float to the decimal).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
