@@ -83,6 +83,11 @@ TEST(ColorEnum, FiniteSequences) {
     for (const Case& c : cases) {
         EXPECT_TRUE(c.seq.finite());
         EXPECT_EQ(c.seq.toVector(), c.want) << show(c.want);
+        EXPECT_EQ(c.seq.empty(), c.want.empty()) << show(c.want);
+        EXPECT_EQ(static_cast<bool>(c.seq), !c.want.empty()) << show(c.want);
+        if (!c.want.empty()) {
+            EXPECT_EQ(c.seq.front(), c.want.front()) << show(c.want);
+        }
     }
     // The spectrum: everything from minBound but the colours equal to Black.
     std::vector<Color> spectrum;

@@ -8,6 +8,8 @@
 // A space press or Closed closes the window and ends the loop at once.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -14,6 +14,8 @@
 // behaviour type.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include "sarn/animation/Animate.h"
 #include "sarn/animation/Behavior.h"
 #include "sarn/animation/Combine.h"

@@ -18,6 +18,8 @@
 // neither can be answered for a function of time.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <concepts>
 #include <cstdint>
 #include <functional>

@@ -11,6 +11,8 @@
 // the inch plane (x to the right, y up), which is clockwise on the screen.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <functional>
 #include <utility>
 #include <vector>

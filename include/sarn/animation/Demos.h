@@ -16,6 +16,8 @@
 // (`flashingBall(t)`).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <concepts>
 #include <functional>
 #include <string>

@@ -7,6 +7,8 @@
 // (an unturnable turned region) fails at every run.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include "sarn/geometry/Picture.h"
 #include "sarn/geometry/Region.h"
 #include "sarn/graphics/Graphic.h"

@@ -17,6 +17,8 @@
 // function of that name.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cmath>
 #include <concepts>
 #include <cstdint>

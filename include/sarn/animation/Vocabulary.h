@@ -3,6 +3,8 @@
 // (origin at the window centre, y up).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <utility>
 #include <vector>
 

@@ -11,6 +11,8 @@
 // take the behaviour with `*` (`*walls`).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <utility>
 
 #include "sarn/geometry/Picture.h"

@@ -16,6 +16,8 @@
 // `sarnex::test`.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <type_traits>
 #include <utility>

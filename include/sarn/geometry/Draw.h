@@ -6,6 +6,8 @@
 // window actually has.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <vector>
 

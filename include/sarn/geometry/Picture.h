@@ -7,6 +7,8 @@
 // take no stack per level.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <memory>
 #include <string>
 #include <utility>

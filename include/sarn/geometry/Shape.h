@@ -10,6 +10,8 @@
 // shared between copies).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <memory>
 #include <string>
 #include <utility>

@@ -6,6 +6,8 @@
 // the range) end the program through pavo::fail with fixed messages.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -65,8 +67,12 @@ Color pred(Color c);
 // An arithmetic sequence of colour positions produced on demand: first,
 // first + step, ... while within the bound (at most `last` when going up,
 // at least `last` when going down). A step of 0 within the bound repeats the
-// first colour without end: take what you need (e.g. std::views::take).
-class ColorSeq : public std::ranges::view_interface<ColorSeq> {
+// first colour without end: take what you need (take(n), or std::views::take).
+//
+// A view in its own right (view_base) rather than through view_interface:
+// clang 14 checks view_interface's constrained members against the class
+// while it is still incomplete and rejects the header with libstdc++ 12.
+class ColorSeq : public std::ranges::view_base {
 public:
     ColorSeq() = default;
     ColorSeq(std::int64_t first, std::int64_t step, std::int64_t last)
@@ -99,6 +105,12 @@ public:
 
     iterator begin() const { return iterator(first_, step_, last_); }
     std::default_sentinel_t end() const { return {}; }
+
+    // Whether there is no element at all.
+    bool empty() const { return !within(first_, step_, last_); }
+    explicit operator bool() const { return !empty(); }
+    // The first element; the sequence must not be empty.
+    Color front() const { return static_cast<Color>(first_); }
 
     // Whether the sequence ends (false only for a zero step within bound).
     bool finite() const { return step_ != 0 || !within(first_, step_, last_); }

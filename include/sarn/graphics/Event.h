@@ -7,6 +7,8 @@
 // Points are pixels, origin at the top left corner of the drawing area, y down.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <string>
 #include <variant>

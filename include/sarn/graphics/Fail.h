@@ -11,6 +11,8 @@
 // C++ runtime's own handling of uncaught exceptions, Failures included.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>

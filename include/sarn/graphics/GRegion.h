@@ -8,6 +8,8 @@
 // pixels, y down. Regions and atoms are immutable values, freely shared.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -12,6 +12,8 @@
 // opened primitive closed in its list.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <string>
 #include <vector>
 

@@ -8,6 +8,8 @@
 // per level of composition.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <initializer_list>
 #include <memory>
 #include <string>

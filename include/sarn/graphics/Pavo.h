@@ -7,6 +7,8 @@
 // layer above.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include "sarn/graphics/ColorOps.h"
 #include "sarn/graphics/Event.h"
 #include "sarn/graphics/Fail.h"

@@ -2,6 +2,8 @@
 // window's drawing area, y pointing down.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <string>
 

@@ -8,6 +8,8 @@
 // so replays re-emit them.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <string>
 #include <vector>
 

@@ -10,6 +10,8 @@
 // or samples directly, `flashingBall(t)`, `color1(input)`.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <type_traits>
 #include <utility>
 

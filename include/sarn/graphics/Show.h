@@ -14,6 +14,8 @@
 // below (showParen, showCon, showRecord, showInfix) write the common forms.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <concepts>
 #include <cstdint>
 #include <optional>

@@ -14,6 +14,8 @@
 // window: its cell and queue stay usable as described above.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -5,6 +5,8 @@
 // element type, and scenes stay readable).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <functional>
 #include <memory>
 #include <optional>

@@ -8,6 +8,8 @@
 // own operators keep only their current position.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -13,6 +13,8 @@
 // as a Lazy kept by any function of yours is (see Lazy, in Input.h).
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -18,6 +18,8 @@
 // not yet taken into the stream; a run of any length keeps a steady amount.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <concepts>
 #include <cstdint>
 #include <deque>

@@ -25,6 +25,8 @@
 // of behaviours that look unrelated.
 #pragma once
 
+#include "sarn/graphics/detail/require_cxx20.h"
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
