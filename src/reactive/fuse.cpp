@@ -10,20 +10,20 @@ bool fusion = true;
 void setFusion(bool on) noexcept { fusion = on; }
 bool fusionOn() noexcept { return fusion; }
 
-template <bool Or>
-Lazy<bool> LogicExpr<Or>::eval(CellBase* const* leaves) const {
+template <Logic L>
+Lazy<bool> LogicExpr<L>::eval(CellBase* const* leaves) const {
     Lazy<bool> a = a_->eval(leaves);
-    if (a.known() && a.get() == Or) return Lazy<bool>(Or);
-    return logicVal<Or>(a, b_->eval(leaves + bAt_));
+    if (a.known() && a.get() == decidingValue(L)) return Lazy<bool>(decidingValue(L));
+    return logicVal<L>(a, b_->eval(leaves + bAt_));
 }
-template <bool Or>
-ExprPtr<bool> LogicExpr<Or>::foldChildren(CellBase* const* heads) const {
+template <Logic L>
+ExprPtr<bool> LogicExpr<L>::foldChildren(CellBase* const* heads) const {
     ExprPtr<bool> a = fold(a_, heads), b = fold(b_, heads + bAt_);
     if (a == a_ && b == b_) return nullptr;
     return std::make_shared<const LogicExpr>(std::move(a), std::move(b), bAt_);
 }
-template class LogicExpr<false>;
-template class LogicExpr<true>;
+template class LogicExpr<Logic::And>;
+template class LogicExpr<Logic::Or>;
 
 bool allConstant(CellBase* const* heads, std::uint32_t n) noexcept {
     for (std::uint32_t k = 0; k < n; ++k)

@@ -323,10 +323,10 @@ Behavior<geo::Picture> over(const Behavior<geo::Picture>& p, const Behavior<geo:
 }
 
 Behavior<bool> operator&&(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return Behavior<bool>(detail::fuseLogic<false>(a, b));
+    return Behavior<bool>(detail::fuseLogic<detail::Logic::And>(a, b));
 }
 Behavior<bool> operator||(const Behavior<bool>& a, const Behavior<bool>& b) {
-    return Behavior<bool>(detail::fuseLogic<true>(a, b));
+    return Behavior<bool>(detail::fuseLogic<detail::Logic::Or>(a, b));
 }
 
 #define SARN_FLOAT_OP(R, op, F)                                                                   \

@@ -324,6 +324,10 @@ Lazy<R> applyValFrom(const F& f, Lazy<A>&&... a) {
     return applyValFromAt<R>(f, std::index_sequence_for<A...>{}, std::move(a)...);
 }
 
+// && or ||, and the value of its first operand that decides it alone.
+enum class Logic : unsigned char { And, Or };
+constexpr bool decidingValue(Logic l) { return l == Logic::Or; }
+
 // Computes v now if it is a safe computation whose inputs are known.
 template <class T>
 void settle(Lazy<T>& v) {

@@ -140,10 +140,10 @@ private:
     At at_;
 };
 
-// a && b (Or = false) or a || b (Or = true), as logicVal. b's subtree is not
+// a && b (L = And) or a || b (L = Or), as logicVal. b's subtree is not
 // evaluated where a's value decides: it would only have made a value that
 // nobody reads.
-template <bool Or>
+template <Logic L>
 class LogicExpr final : public Expr<bool> {
 public:
     LogicExpr(ExprPtr<bool> a, ExprPtr<bool> b, std::uint32_t bAt)
@@ -155,8 +155,8 @@ private:
     ExprPtr<bool> a_, b_;
     std::uint32_t bAt_;
 };
-extern template class LogicExpr<false>;
-extern template class LogicExpr<true>;
+extern template class LogicExpr<Logic::And>;
+extern template class LogicExpr<Logic::Or>;
 
 // ---- the leaves ---------------------------------------------------------------------
 
@@ -223,14 +223,15 @@ private:
 };
 
 template <class R>
-class FusedProd final : public Producer<R> {
+class FusedProd final : public ProducerOn<R, FusedProd<R>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(at_); }
     FusedProd(ExprPtr<R> root, FusedCursors at) : root_(std::move(root)), at_(std::move(at)) {}
     Made make() override {
         if (!at_.advance()) return {};
         return makeRef<Cell<R>>(root_->eval(at_.cells()));
     }
-    void edges(std::vector<RcObj*>& out) const override { at_.edges(out); }
 
 private:
     ExprPtr<R> root_;
@@ -348,7 +349,7 @@ TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i, Reading r = 
 // Defined in lift.h.
 template <class R, class F, class... A>
 Ref<Cell<R>> mapStreams(F f, Ref<Cell<A>>... heads);
-template <bool Or>
+template <Logic L>
 Lazy<bool> logicVal(const Lazy<bool>& a, const Lazy<bool>& b);
 
 // A safe function applied to pending values, as a lifting's own stream applies it.
@@ -360,10 +361,10 @@ struct ApplyOp {
         return applyVal<R>(f, a...);
     }
 };
-template <bool Or>
+template <Logic L>
 struct LogicOp {
     Lazy<bool> operator()(const Lazy<bool>& a, const Lazy<bool>& b) const {
-        return logicVal<Or>(a, b);
+        return logicVal<L>(a, b);
     }
 };
 
@@ -419,19 +420,19 @@ NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
     return std::make_shared<const FusedNode<R>>(std::move(root), std::move(leaves), shape);
 }
 
-// a && b (Or = false) or a || b (Or = true), as one tree with theirs.
-template <bool Or>
+// a && b (L = And) or a || b (L = Or), as one tree with theirs.
+template <Logic L>
 NodePtr<bool> fuseLogic(const Behavior<bool>& a, const Behavior<bool>& b) {
     if (!fusionOn())
-        return std::make_shared<const UnfusedNode<bool, LogicOp<Or>, bool, bool>>(LogicOp<Or>{},
-                                                                                  true, a, b);
+        return std::make_shared<const UnfusedNode<bool, LogicOp<L>, bool, bool>>(LogicOp<L>{}, true,
+                                                                                 a, b);
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
     ExprPtr<bool> ra, rb;
     subtree(nodeOf(a), leaves, shape, ra);
     const std::uint32_t bAt = subtree(nodeOf(b), leaves, shape, rb);
     return std::make_shared<const FusedNode<bool>>(
-        std::make_shared<const LogicExpr<Or>>(std::move(ra), std::move(rb), bAt), std::move(leaves),
+        std::make_shared<const LogicExpr<L>>(std::move(ra), std::move(rb), bAt), std::move(leaves),
         shape);
 }
 

@@ -23,13 +23,12 @@ namespace sarn::detail {
 // element k when every argument has one; reaching it reaches the arguments'
 // elements k in order, stopping at the first that has ended.
 template <class R, class F, class... A>
-class MapProd final : public Producer<R> {
+class MapProd final : public ProducerOn<R, MapProd<R, F, A...>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(cs_); }
     MapProd(F f, Ref<Cell<A>>... heads) : f_(std::move(f)), cs_(Cursor<A>(std::move(heads))...) {}
     Made make() override { return step(std::index_sequence_for<A...>{}); }
-    void edges(std::vector<RcObj*>& out) const override {
-        std::apply([&](const Cursor<A>&... c) { (c.edges(out), ...); }, cs_);
-    }
 
 private:
     template <std::size_t... I>
@@ -128,59 +127,51 @@ Behavior<R> mapB(F f, const Behavior<A>&... bs) {
 
 // ---- && and || ------------------------------------------------------------------
 
-// The value of a && b (Or = false) or a || b (Or = true): b's value only when
+// The value of a && b (L = And) or a || b (L = Or): b's value only when
 // a's does not decide.
-template <bool Or>
-class LogicThunk final : public Thunk<bool> {
+template <Logic L>
+class LogicThunk final : public ThunkOn<bool, LogicThunk<L>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(a_, b_); }
     LogicThunk(Lazy<bool> a, Lazy<bool> b) : a_(std::move(a)), b_(std::move(b)) {}
     ThunkBase* need() override {
         if (ThunkBase* t = a_.needed()) return t;
-        if (a_.get() == Or) return nullptr;
+        if (a_.get() == decidingValue(L)) return nullptr;
         return b_.needed();
     }
-    void run() override { value.emplace(a_.get() == Or ? Or : b_.get()); }
-    void drop() noexcept override {
-        a_ = {};
-        b_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override {
-        a_.edges(out);
-        b_.edges(out);
+    void run() override {
+        this->value.emplace(a_.get() == decidingValue(L) ? decidingValue(L) : b_.get());
     }
     bool settle() noexcept override {
-        if (state == Pending && a_.known() && (a_.get() == Or || b_.known())) {
+        if (this->state == ThunkBase::Pending && a_.known() &&
+            (a_.get() == decidingValue(L) || b_.known())) {
             run();
-            state = Done;
-            drop();
+            this->state = ThunkBase::Done;
+            this->drop();
         }
-        return state == Done;
+        return this->state == ThunkBase::Done;
     }
 
 private:
     Lazy<bool> a_, b_;
 };
 
-template <bool Or>
+template <Logic L>
 Lazy<bool> logicVal(const Lazy<bool>& a, const Lazy<bool>& b) {
-    if (a.known()) return a.get() == Or ? Lazy<bool>(Or) : b;
-    return Lazy<bool>(Ref<Thunk<bool>>(new LogicThunk<Or>(a, b)));
+    if (a.known()) return a.get() == decidingValue(L) ? Lazy<bool>(decidingValue(L)) : b;
+    return Lazy<bool>(Ref<Thunk<bool>>(new LogicThunk<L>(a, b)));
 }
-
-template <bool Or>
-struct LogicOf {
-    Lazy<bool> operator()(const Lazy<bool>& a, const Lazy<bool>& b) const {
-        return logicVal<Or>(a, b);
-    }
-};
 
 // ---- traceBeh ---------------------------------------------------------------------
 
 void writeTrace(const std::string& line);
 
 template <class T>
-class TraceThunk final : public Thunk<T> {
+class TraceThunk final : public ThunkOn<T, TraceThunk<T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(label_, v_); }
     TraceThunk(std::shared_ptr<const std::string> label, Lazy<T> v)
         : label_(std::move(label)), v_(std::move(v)) {}
     ThunkBase* need() override { return v_.needed(); }
@@ -195,11 +186,6 @@ public:
         this->value.emplace(x);
         writeTrace(line);
     }
-    void drop() noexcept override {
-        label_.reset();
-        v_ = {};
-    }
-    void inputEdges(std::vector<RcObj*>& out) const override { v_.edges(out); }
 
 private:
     std::shared_ptr<const std::string> label_;
@@ -207,8 +193,10 @@ private:
 };
 
 template <class T>
-class TraceProd final : public Producer<T> {
+class TraceProd final : public ProducerOn<T, TraceProd<T>> {
 public:
+    // What it holds.
+    auto inputs() { return std::tie(b_); }
     TraceProd(std::shared_ptr<const std::string> label, Ref<Cell<T>> b)
         : label_(std::move(label)), b_(std::move(b)) {}
     Made make() override {
@@ -216,7 +204,6 @@ public:
         if (!c) return {};
         return makeRef<Cell<T>>(Lazy<T>(Ref<Thunk<T>>(new TraceThunk<T>(label_, c->val))));
     }
-    void edges(std::vector<RcObj*>& out) const override { b_.edges(out); }
 
 private:
     std::shared_ptr<const std::string> label_;
