@@ -347,25 +347,9 @@ Behavior<float> operator-(const Behavior<float>& a, const Behavior<float>& b) { 
 Behavior<float> operator-(const Behavior<float>& a, float b) { return a + (-constB(b)); }
 Behavior<float> operator-(float a, const Behavior<float>& b) { return constB(a) + (-b); }
 
-#define SARN_ELEMENTARY_FLOAT(name)                              \
-    Behavior<float> name(const Behavior<float>& a) {             \
-        return lift1(detail::Elementary<detail::Fn::name>{}, a); \
-    }
-SARN_ELEMENTARY_FLOAT(exp)
-SARN_ELEMENTARY_FLOAT(log)
-SARN_ELEMENTARY_FLOAT(sqrt)
-SARN_ELEMENTARY_FLOAT(sin)
-SARN_ELEMENTARY_FLOAT(cos)
-SARN_ELEMENTARY_FLOAT(tan)
-SARN_ELEMENTARY_FLOAT(asin)
-SARN_ELEMENTARY_FLOAT(acos)
-SARN_ELEMENTARY_FLOAT(atan)
-SARN_ELEMENTARY_FLOAT(sinh)
-SARN_ELEMENTARY_FLOAT(cosh)
-SARN_ELEMENTARY_FLOAT(tanh)
-SARN_ELEMENTARY_FLOAT(asinh)
-SARN_ELEMENTARY_FLOAT(acosh)
-SARN_ELEMENTARY_FLOAT(atanh)
+#define SARN_ELEMENTARY_FLOAT(name) \
+    Behavior<float> name(const Behavior<float>& a) { return lift1(detail::elementary::name{}, a); }
+SARN_ELEMENTARY_FUNCTIONS(SARN_ELEMENTARY_FLOAT)
 #undef SARN_ELEMENTARY_FLOAT
 // The composites by their formulas, as the templates.
 Behavior<float> recip(const Behavior<float>& a) { return 1.0f / a; }

@@ -284,53 +284,24 @@ Behavior<T> pi() {
     return constB<T>(std::numbers::pi_v<T>);
 }
 
-#define SARN_ELEMENTARY(name)                                    \
-    template <class T>                                           \
-    Behavior<T> name(const Behavior<T>& a) {                     \
-        return lift1(detail::Elementary<detail::Fn::name>{}, a); \
-    }
-SARN_ELEMENTARY(exp)
-SARN_ELEMENTARY(log)
-SARN_ELEMENTARY(sqrt)
-SARN_ELEMENTARY(sin)
-SARN_ELEMENTARY(cos)
-SARN_ELEMENTARY(tan)
-SARN_ELEMENTARY(asin)
-SARN_ELEMENTARY(acos)
-SARN_ELEMENTARY(atan)
-SARN_ELEMENTARY(sinh)
-SARN_ELEMENTARY(cosh)
-SARN_ELEMENTARY(tanh)
-SARN_ELEMENTARY(asinh)
-SARN_ELEMENTARY(acosh)
-SARN_ELEMENTARY(atanh)
+// Each elementary function at every sample. On behaviours of floats it is
+// compiled once in the library, the system's own operation, which can
+// neither fail, trap, throw nor trace: it joins trees of float arithmetic
+// (see detail/fuse.h).
+#define SARN_ELEMENTARY(name)                        \
+    template <class T>                               \
+    Behavior<T> name(const Behavior<T>& a) {         \
+        return lift1(detail::elementary::name{}, a); \
+    }                                                \
+    Behavior<float> name(const Behavior<float>& a);
+SARN_ELEMENTARY_FUNCTIONS(SARN_ELEMENTARY)
 #undef SARN_ELEMENTARY
-
-// The same on behaviours of floats, compiled once in the library: the
-// system's own operations, which can neither fail, trap, throw nor trace, so
-// they join trees of float arithmetic (see detail/fuse.h).
-#define SARN_ELEMENTARY_FLOAT(name) Behavior<float> name(const Behavior<float>& a);
-SARN_ELEMENTARY_FLOAT(exp)
-SARN_ELEMENTARY_FLOAT(log)
-SARN_ELEMENTARY_FLOAT(sqrt)
-SARN_ELEMENTARY_FLOAT(sin)
-SARN_ELEMENTARY_FLOAT(cos)
-SARN_ELEMENTARY_FLOAT(tan)
-SARN_ELEMENTARY_FLOAT(asin)
-SARN_ELEMENTARY_FLOAT(acos)
-SARN_ELEMENTARY_FLOAT(atan)
-SARN_ELEMENTARY_FLOAT(sinh)
-SARN_ELEMENTARY_FLOAT(cosh)
-SARN_ELEMENTARY_FLOAT(tanh)
-SARN_ELEMENTARY_FLOAT(asinh)
-SARN_ELEMENTARY_FLOAT(acosh)
-SARN_ELEMENTARY_FLOAT(atanh)
-SARN_ELEMENTARY_FLOAT(recip)
-SARN_ELEMENTARY_FLOAT(log1p)
-SARN_ELEMENTARY_FLOAT(expm1)
-SARN_ELEMENTARY_FLOAT(log1pexp)
-SARN_ELEMENTARY_FLOAT(log1mexp)
-#undef SARN_ELEMENTARY_FLOAT
+// The composites below, on floats, compiled once in the library likewise.
+Behavior<float> recip(const Behavior<float>& a);
+Behavior<float> log1p(const Behavior<float>& a);
+Behavior<float> expm1(const Behavior<float>& a);
+Behavior<float> log1pexp(const Behavior<float>& a);
+Behavior<float> log1mexp(const Behavior<float>& a);
 Behavior<float> pow(const Behavior<float>& a, const Behavior<float>& b);
 Behavior<float> pow(const Behavior<float>& a, float b);
 Behavior<float> pow(float a, const Behavior<float>& b);

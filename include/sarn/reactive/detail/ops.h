@@ -90,61 +90,40 @@ struct Signum {
     }
 };
 
-enum class Fn {
-    exp,
-    log,
-    sqrt,
-    sin,
-    cos,
-    tan,
-    asin,
-    acos,
-    atan,
-    sinh,
-    cosh,
-    tanh,
-    asinh,
-    acosh,
-    atanh
-};
-template <Fn f>
-struct Elementary {
-    template <class... T>
-    static constexpr bool safeFor = allFloating<T...>;
-    template <class T>
-    T operator()(const T& x) const {
-        if constexpr (f == Fn::exp)
-            return std::exp(x);
-        else if constexpr (f == Fn::log)
-            return std::log(x);
-        else if constexpr (f == Fn::sqrt)
-            return std::sqrt(x);
-        else if constexpr (f == Fn::sin)
-            return std::sin(x);
-        else if constexpr (f == Fn::cos)
-            return std::cos(x);
-        else if constexpr (f == Fn::tan)
-            return std::tan(x);
-        else if constexpr (f == Fn::asin)
-            return std::asin(x);
-        else if constexpr (f == Fn::acos)
-            return std::acos(x);
-        else if constexpr (f == Fn::atan)
-            return std::atan(x);
-        else if constexpr (f == Fn::sinh)
-            return std::sinh(x);
-        else if constexpr (f == Fn::cosh)
-            return std::cosh(x);
-        else if constexpr (f == Fn::tanh)
-            return std::tanh(x);
-        else if constexpr (f == Fn::asinh)
-            return std::asinh(x);
-        else if constexpr (f == Fn::acosh)
-            return std::acosh(x);
-        else
-            return std::atanh(x);
-    }
-};
+// The elementary functions on numbers, each the standard library's of the
+// same name: on floating-point values the system's own, safe operations.
+// clang-format off
+#define SARN_ELEMENTARY_FUNCTIONS(X) \
+    X(exp) \
+    X(log) \
+    X(sqrt) \
+    X(sin) \
+    X(cos) \
+    X(tan) \
+    X(asin) \
+    X(acos) \
+    X(atan) \
+    X(sinh) \
+    X(cosh) \
+    X(tanh) \
+    X(asinh) \
+    X(acosh) \
+    X(atanh)
+// clang-format on
+
+namespace elementary {
+#define SARN_ELEMENTARY_OP(name)                           \
+    struct name {                                          \
+        template <class... T>                              \
+        static constexpr bool safeFor = allFloating<T...>; \
+        template <class T>                                 \
+        T operator()(const T& x) const {                   \
+            return std::name(x);                           \
+        }                                                  \
+    };
+SARN_ELEMENTARY_FUNCTIONS(SARN_ELEMENTARY_OP)
+#undef SARN_ELEMENTARY_OP
+}  // namespace elementary
 
 // The float (or double) nearest to num/den, computed exactly.
 float nearestFloat(std::int64_t num, std::int64_t den);
