@@ -1,6 +1,32 @@
 // What a behaviour or an event is inside: one shared, immutable node whose
 // apply gives the stream for an InputStreams object; the one-entry cache;
 // and the reference through which a definition looks at itself.
+//
+// How an operator is made. A pointwise one (element k from its inputs'
+// elements k alone) is a function handed to liftB (a user's) or, if it is
+// the system's own and can neither fail, trap, throw nor trace, marked
+// `safe` so that it joins trees (fuse.h); nothing else is written. Any other
+// operator is three small pieces, each in the header of its kind (events.h,
+// switching.h, integration.h):
+//   1. Its producer, a ProducerOn<T, Self> (cell.h): make() gives the next
+//      element from its inputs, which it holds as positions: a Cursor for
+//      an input it reaches at every element, a Follower for one it reads
+//      only where others reached it, a TreeReader for an event read at once
+//      (fuse.h), LateOccurrences for an event needed only when the element
+//      is read (events.h). inputs() ties them, so that the collector hears
+//      of them (inputs.h). Where the operator can be a tree's leaf computed
+//      in place, make() is written over a step(Lazy<T>&) that StepLeaf
+//      drives too.
+//   2. The pending value of an element whose value must wait, a
+//      ThunkOn<T, Self> (value.h): need() names what must be computed first,
+//      run() computes it, inputs() ties what it holds.
+//   3. Its node, a Node<T>: the operands, apply() making the producer's head
+//      cell, and what the node can say of itself (inlined, shareable,
+//      reachesQuietly). Sarn.h makes it.
+// Reaching an element must read no value that demand-driven evaluation
+// would not read: values stay pending unless computing them is safe. A
+// failure at the end of a finite stream gets its row in SARN_END_FAILURES
+// (value.h).
 #pragma once
 
 #include <cstdint>
