@@ -19,8 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "sarn/graphics/detail/teardown.h"
-
 namespace pavo {
 
 namespace detail {
@@ -48,7 +46,7 @@ public:
     }
     // A handle that is not the last only drops its count.
     ~Graphic() {
-        if (node_.use_count() == 1) detail::releaseChild(std::move(node_));
+        if (node_.use_count() == 1) releaseLast();
     }
 
     // Runs the drawing action. May raise a Failure (e.g. a polygon of no
@@ -72,6 +70,8 @@ public:
 
 private:
     friend struct detail::GraphicAccess;
+    // Lets go of the node through the trees' common release.
+    void releaseLast() noexcept;
     std::shared_ptr<const Node> node_;
 };
 
