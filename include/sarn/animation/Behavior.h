@@ -390,45 +390,55 @@ struct LiftNode final : PartsNode<R, LiftNode<R, F, A...>> {
     using Arg = std::tuple_element_t<I, std::tuple<A...>>;
 
     explicit LiftNode(F fn, Behavior<A>... a) : f(std::move(fn)), parts(std::move(a)...) {
-        this->depth = std::apply([](const Behavior<A>&... p) { return depthAbove(p...); }, parts);
+        if constexpr (N == 1)
+            this->depth = depthAbove(part<0>());
+        else if constexpr (N == 2)
+            this->depth = depthAbove(part<0>(), part<1>());
+        else
+            this->depth = depthAbove(part<0>(), part<1>(), part<2>());
     }
 
     R direct(Time t) const {
         if constexpr (N == 1) {
-            Arg<0> x = std::get<0>(parts)(t);
-            return std::invoke(f, x);
+            Arg<0> x = part<0>()(t);
+            return call(x);
         } else if constexpr (N == 2) {
-            Arg<0> x = std::get<0>(parts)(t);
-            Arg<1> y = std::get<1>(parts)(t);
-            return std::invoke(f, x, y);
+            Arg<0> x = part<0>()(t);
+            Arg<1> y = part<1>()(t);
+            return call(x, y);
         } else {
-            Arg<0> x = std::get<0>(parts)(t);
-            Arg<1> y = std::get<1>(parts)(t);
-            Arg<2> z = std::get<2>(parts)(t);
-            return std::invoke(f, x, y, z);
+            Arg<0> x = part<0>()(t);
+            Arg<1> y = part<1>()(t);
+            Arg<2> z = part<2>()(t);
+            return call(x, y, z);
         }
     }
+    // The last part pushed first, so that the first one runs first.
     void expand(Time t, Sampler& s) const {
         pushResume(s, *this, t);
-        // The last part pushed first, so that the first one runs first.
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (pushSample(s, nodeOf(std::get<N - 1 - I>(parts)), t), ...);
-        }
-        (std::make_index_sequence<N>{});
+        if constexpr (N == 3) pushSample(s, nodeOf(part<2>()), t);
+        if constexpr (N >= 2) pushSample(s, nodeOf(part<1>()), t);
+        pushSample(s, nodeOf(part<0>()), t);
     }
     void resume(Time, Sampler& s) const override {
         R r = [&]() -> R {
             if constexpr (N == 1)
-                return std::invoke(f, valueAt<Arg<0>>(s, 0));
+                return call(valueAt<Arg<0>>(s, 0));
             else if constexpr (N == 2)
-                return std::invoke(f, valueAt<Arg<0>>(s, 1), valueAt<Arg<1>>(s, 0));
+                return call(valueAt<Arg<0>>(s, 1), valueAt<Arg<1>>(s, 0));
             else
-                return std::invoke(f, valueAt<Arg<0>>(s, 2), valueAt<Arg<1>>(s, 1),
-                                   valueAt<Arg<2>>(s, 0));
+                return call(valueAt<Arg<0>>(s, 2), valueAt<Arg<1>>(s, 1), valueAt<Arg<2>>(s, 0));
         }();
         popValues(s, N);
         give(s, std::move(r));
     }
+
+    template <std::size_t I>
+    const Behavior<Arg<I>>& part() const {
+        return std::get<I>(parts);
+    }
+    // The one place that calls f, for both ways of sampling.
+    R call(A&... xs) const { return std::invoke(f, xs...); }
 
     F f;
     std::tuple<Behavior<A>...> parts;
