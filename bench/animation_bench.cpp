@@ -2,7 +2,9 @@
 // behaviour and turning the picture into a graphic (and running it against
 // the GL recorder, so no display is needed). The scenes are built the way the
 // demonstrations build theirs: eight revolving flashing balls, and a
-// kaleidoscope of nine turned copies of a nine-vertex polygon.
+// kaleidoscope of nine turned copies of a nine-vertex polygon. Also what long
+// folds cost: overMany of many Funs built and applied, and a behaviour of
+// pictures folded from many behaviours, sampled.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -106,6 +108,32 @@ void BM_RegionGraphicReplay(benchmark::State& st) {
         rec.clear();
     }
 }
+// overMany of n Funs, built and then applied once: both take time in
+// proportion to n.
+void BM_OverManyFunsBuildApply(benchmark::State& st) {
+    const std::vector<Fun<std::int64_t>> fs(
+        static_cast<std::size_t>(st.range(0)),
+        Fun<std::int64_t>{[](std::int64_t x) { return x * 3 % 1000003 + 1; }});
+    for (auto _ : st) {
+        const Fun<std::int64_t> f = overMany(fs);
+        benchmark::DoNotOptimize(f(1));
+    }
+    st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_OverManyFunsBuildApply)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity();
+
+// A behaviour of pictures folded from n behaviours, sampled once per
+// iteration: the deep sampling's cost per level.
+void BM_OverManyBehaviorsSample(benchmark::State& st) {
+    const std::vector<Behavior<Picture>> bs(
+        static_cast<std::size_t>(st.range(0)),
+        Beh([](Time t) { return t > 0 ? Picture::EmptyPic() : Picture::EmptyPic(); }));
+    const Behavior<Picture> b = overMany(bs);
+    for (auto _ : st) benchmark::DoNotOptimize(b(0.5f));
+    st.SetComplexityN(st.range(0));
+}
+BENCHMARK(BM_OverManyBehaviorsSample)->Arg(8)->Arg(1000)->Arg(1000000)->Complexity();
+
 BENCHMARK(BM_RegionGraphicFirstRun);
 BENCHMARK(BM_RegionGraphicReplay);
 

@@ -91,6 +91,8 @@ void Composite::run() const { runFrom(this); }
 
 void Graphic::run() const { detail::runFrom(node_.get()); }
 
+void Graphic::releaseLast() noexcept { detail::releaseChild(std::move(node_)); }
+
 EmptyGraphic::operator const Graphic&() const {
     static const Graphic g = Graphic::of([] {
         gl.ClearColor(0, 0, 0, 0);

@@ -233,3 +233,26 @@ TEST(DeepGraphic, ADeepEmptyFoldFailsOnlyWhenRun) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "graphic_deep_test: overGraphics: empty list\n");
 }
+
+// A graphic of a function that holds other graphics (here, that runs the
+// one below it) frees in a loop however deep; running it would call one
+// function inside another, so only a shallow one is run.
+TEST(DeepGraphic, FunctionsHoldingGraphicsAMillionDeepFree) {
+    auto holding = [](int n) {
+        Graphic g = marker(0);
+        for (int i = 1; i < n; ++i)
+            g = Graphic::of([g, i] {
+                g.run();
+                detail::gl.LineWidth(static_cast<float>(i));
+            });
+        return g;
+    };
+    {
+        sarntest::GlTally t;
+        holding(kShallow).run();
+        EXPECT_TRUE(t.widths() == counting(kShallow));
+    }
+    Graphic g = holding(kDeep);
+    const Graphic shared = g;  // freed by whichever handle goes last
+    g = emptyGraphic;
+}

@@ -14,6 +14,8 @@
 #include "sarn/graphics/detail/require_cxx20.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "sarn/geometry/Picture.h"
 #include "sarn/geometry/Region.h"
 #include "sarn/geometry/Shape.h"
+#include "sarn/graphics/detail/teardown.h"
+#include "sarn/graphics/detail/worklist.h"
 
 namespace animation {
 
@@ -47,12 +51,19 @@ T over(const T& a, const T& b) {
 }
 
 // a1 over (a2 over (... (an over empty))): folded from the right with empty
-// innermost, so overMany({a}) is over(a, empty), not a itself.
+// innermost, so overMany({a}) is over(a, empty), not a itself. A type whose
+// fold would copy what it has built so far at every step (lists) gives its
+// own overMany with the same result, so that every overMany takes time in
+// proportion to the list.
 template <Combine T>
 T overMany(const std::vector<T>& xs) {
-    T acc = empty<T>();
-    for (auto it = xs.rbegin(); it != xs.rend(); ++it) acc = over(*it, acc);
-    return acc;
+    if constexpr (requires { CombineOps<T>::overMany(xs); }) {
+        return CombineOps<T>::overMany(xs);
+    } else {
+        T acc = empty<T>();
+        for (auto it = xs.rbegin(); it != xs.rend(); ++it) acc = over(*it, acc);
+        return acc;
+    }
 }
 
 // Lists: the empty list; concatenation, a's elements first.
@@ -67,6 +78,15 @@ struct CombineOps<std::vector<T>> {
         r.insert(r.end(), b.begin(), b.end());
         return r;
     }
+    // All the lists' elements in order, each copied once.
+    static std::vector<T> overMany(const std::vector<std::vector<T>>& xs) {
+        std::size_t n = 0;
+        for (const std::vector<T>& x : xs) n += x.size();
+        std::vector<T> r;
+        r.reserve(n);
+        for (const std::vector<T>& x : xs) r.insert(r.end(), x.begin(), x.end());
+        return r;
+    }
 };
 
 // A function from T to T, wrapped for its Combine implementation.
@@ -76,6 +96,42 @@ struct Fun {
     T operator()(T x) const { return fn(std::move(x)); }
 };
 
+namespace detail {
+
+// The function of a composition of Funs: a shared list of parts, applied
+// from the last to the first. Copying it (as every Fun copy does) copies a
+// handle, never the closures built so far, and the parts of nested
+// compositions are applied one after another from a worklist, so a
+// composition of any depth applies and frees in bounded stack.
+template <class T>
+struct Composed {
+    std::shared_ptr<const std::vector<Fun<T>>> parts;
+
+    explicit Composed(std::vector<Fun<T>> fs)
+        : parts(std::make_shared<const std::vector<Fun<T>>>(std::move(fs))) {}
+    Composed(const Composed&) = default;
+    Composed& operator=(const Composed&) = default;
+    ~Composed() {
+        if (parts.use_count() == 1) pavo::detail::releaseChild(std::move(parts));
+    }
+
+    T operator()(T x) const {
+        using Steps = pavo::detail::Worklist<const Fun<T>*>;
+        Steps steps;
+        for (const Fun<T>& f : *parts) steps.push(&f);  // the last pushed is applied first
+        std::optional<T> v(std::move(x));
+        steps.run([&v](const Fun<T>* f, Steps& w) {
+            if (const Composed* c = f->fn.template target<Composed>())
+                for (const Fun<T>& g : *c->parts) w.push(&g);
+            else
+                v.emplace(f->fn(std::move(*v)));
+        });
+        return std::move(*v);
+    }
+};
+
+}  // namespace detail
+
 // Fun: the identity; composition, b applied first: over(a, b)(x) = a(b(x)).
 template <class T>
 struct CombineOps<Fun<T>> {
@@ -83,8 +139,16 @@ struct CombineOps<Fun<T>> {
     static Fun<T> empty() {
         return {[](T x) { return x; }};
     }
-    static Fun<T> over(const Fun<T>& a, const Fun<T>& b) {
-        return {[a, b](T x) { return a(b(std::move(x))); }};
+    static Fun<T> over(const Fun<T>& a, const Fun<T>& b) { return {detail::Composed<T>({a, b})}; }
+    // One composition of the whole list with the identity innermost, the
+    // functions applied exactly as by the fold.
+    static Fun<T> overMany(const std::vector<Fun<T>>& xs) {
+        if (xs.empty()) return empty();
+        std::vector<Fun<T>> parts;
+        parts.reserve(xs.size() + 1);
+        parts.insert(parts.end(), xs.begin(), xs.end());
+        parts.push_back(empty());
+        return {detail::Composed<T>(std::move(parts))};
     }
 };
 

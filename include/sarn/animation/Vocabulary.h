@@ -41,12 +41,11 @@ inline Behavior<geo::Picture> reg(Behavior<pavo::Color> c, Behavior<geo::Region>
 // not a behaviour of pairs; bx is sampled first.
 inline Behavior<geo::Region> translate(std::pair<Behavior<float>, Behavior<float>> offset,
                                        Behavior<geo::Region> r) {
-    return Behavior<geo::Region>(
-        [bx = std::move(offset.first), by = std::move(offset.second), r = std::move(r)](Time t) {
-            float x = bx(t);
-            float y = by(t);
-            return geo::Region::Translate({x, y}, r(t));
-        });
+    return lift3(
+        [](float x, float y, geo::Region& v) {
+            return geo::Region::Translate({x, y}, std::move(v));
+        },
+        std::move(offset.first), std::move(offset.second), std::move(r));
 }
 
 // At t: the region of the polygon [x1(t), ..., xk(t)], vertices in list order.

@@ -5,7 +5,11 @@
 // issues its GL calls, in order, against the current context. Copies share
 // the one action. However deeply graphics are composed (one overGraphic per
 // drawInWindow, a million of them), running and freeing one takes no stack
-// per level of composition.
+// per level of composition. Freeing takes none either for a graphic made
+// with Graphic::of whose function holds other graphics (the last handle of a
+// node lets go of it through the trees' common release); running such a
+// graphic is the function's own business, so a function that runs the
+// graphics it holds runs them one inside another.
 #pragma once
 
 #include "sarn/graphics/detail/require_cxx20.h"
@@ -36,6 +40,16 @@ public:
     };
 
     explicit Graphic(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+    Graphic(const Graphic&) = default;
+    Graphic(Graphic&&) noexcept = default;
+    Graphic& operator=(Graphic other) noexcept {
+        node_.swap(other.node_);
+        return *this;
+    }
+    // A handle that is not the last only drops its count.
+    ~Graphic() {
+        if (node_.use_count() == 1) releaseLast();
+    }
 
     // Runs the drawing action. May raise a Failure (e.g. a polygon of no
     // points); it then fails at every run, not when built, and the calls
@@ -58,6 +72,8 @@ public:
 
 private:
     friend struct detail::GraphicAccess;
+    // Lets go of the node through the trees' common release.
+    void releaseLast() noexcept;
     std::shared_ptr<const Node> node_;
 };
 
