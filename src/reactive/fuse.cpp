@@ -36,7 +36,7 @@ std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves) {
     for (std::size_t k = 0; k < leaves.size(); ++k)
         if (leaves[k].shareable)
             for (std::size_t j = 0; j < k; ++j)
-                if (leaves[j].node == leaves[k].node) {
+                if (leaves[j].node.get() == leaves[k].node.get()) {
                     same[k] = static_cast<std::int32_t>(j);
                     break;
                 }

@@ -65,10 +65,12 @@ Made AnchoredProducer::make() {
     return n;
 }
 
-void AnchoredProducer::edges(std::vector<RcObj*>& out) const { inner_->edges(out); }
+void AnchoredProducer::edges(std::vector<RcObj*>& out) const {
+    inner_->edges(out);
+    for (const Ref<const RcObj>& a : anchors_) out.push_back(edgeOf(a.get()));
+}
 
-void AnchoredProducer::anchor(CellBase* c,
-                              const std::vector<std::shared_ptr<const void>>& anchors) {
+void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors) {
     // The open end of the stream: where its producer is.
     Ref<CellBase> end(c);
     std::int64_t idx = 0;
@@ -79,7 +81,7 @@ void AnchoredProducer::anchor(CellBase* c,
         if (!a) a = new AnchoredProducer(p, anchors.front(), c);
         for (const auto& x : anchors) {
             bool have = false;
-            for (const auto& y : a->anchors_) have = have || y == x;
+            for (const auto& y : a->anchors_) have = have || y.get() == x.get();
             if (!have) a->anchors_.push_back(x);
         }
         return a;
@@ -90,12 +92,6 @@ void failSelfUndefined() {
     pavo::fail(
         "Sarn: a behaviour defined through itself was applied during its own definition "
         "(what fixB's definition builds can be applied only once fixB has returned)");
-}
-
-void failSelfGone() {
-    pavo::fail(
-        "Sarn: a behaviour defined through itself was used after its definition was let go "
-        "(hold the result of fixB for as long as what was built inside it is used)");
 }
 
 }  // namespace detail

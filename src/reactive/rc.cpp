@@ -1,6 +1,7 @@
 #include "sarn/reactive/detail/rc.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "reactive/detail/engine_scope.h"
 #include "sarn/graphics/detail/pool.h"
@@ -127,13 +128,14 @@ RingSource::~RingSource() {
 // it reaches stay; the rest is held only from inside and is freed.
 class Collector {
 public:
-    static void run() noexcept {
-        if (collecting || tearingDown) return;
+    // Frees what it finds; gives how many objects that was.
+    static std::size_t run() noexcept {
+        if (collecting || tearingDown) return 0;
         madeAtLook = RcObj::made();
         lookWanted = false;
         // Nothing registered and no list: a look at program end, after the
         // thread's end freed the list, must not make a new one to keep.
-        if (!rootsPtr && !sources) return;
+        if (!rootsPtr && !sources) return 0;
         const std::vector<RcObj*>& reg = registered();
         Scratch own;
         if (!threadEnded && !scratchPtr) scratchPtr = new Scratch();
@@ -142,7 +144,7 @@ public:
         roots.assign(reg.begin(), reg.end());
         for (RingSource* r = sources; r; r = r->next_)
             if (RcObj* o = r->ringMember()) roots.push_back(o);
-        if (roots.empty()) return;
+        if (roots.empty()) return 0;
         collecting = true;
         // Hold the roots while looking, so that none goes meanwhile.
         for (RcObj* o : roots) o->retain();
@@ -176,6 +178,9 @@ public:
         for (std::size_t n = 0; n < seen.size(); ++n) outside[n] = seen[n]->rc_;
         for (RcObj* r : roots) --outside[r->trial_];
         for (std::uint32_t t : targets) --outside[t];
+        // Every reference an object names is one it holds, so no count goes
+        // below zero (the sanitizer build, a Debug one, checks).
+        for (std::size_t n = 0; n < seen.size(); ++n) assert(outside[n] >= 0);
         // What is referenced from outside, and all it reaches, stays.
         std::vector<char>& live = s.live;
         live.assign(seen.size(), 0);
@@ -212,18 +217,27 @@ public:
         for (RcObj* o : roots) o->release();
         // Leave no pointers to freed objects behind in the kept lists, where
         // a leak check would take them for references.
+        const std::size_t freed = dead.size();
         for (std::vector<RcObj*>* v : {&roots, &seen, &out, &dead}) {
             std::fill(v->begin(), v->end(), nullptr);
             v->clear();
         }
         collecting = false;
+        return freed;
+    }
+    // Looks until a look frees nothing: a ring of nodes that a stream's
+    // producer held (a carried behaviour) is free only once that stream's
+    // own ring is.
+    static void runAll() noexcept {
+        while (run() > 0) {
+        }
     }
 };
 
-void RcObj::collectRings() noexcept { Collector::run(); }
+void RcObj::collectRings() noexcept { Collector::runAll(); }
 
 ThreadEnd::~ThreadEnd() {
-    Collector::run();
+    Collector::runAll();
     threadEnded = true;
     delete scratchPtr;
     scratchPtr = nullptr;
@@ -249,7 +263,7 @@ namespace {
 // What is left when the program ends is looked at once more, so that a leak
 // check sees only what is really held.
 struct FinalLook {
-    ~FinalLook() { Collector::run(); }
+    ~FinalLook() { Collector::runAll(); }
 } finalLook;
 }  // namespace
 

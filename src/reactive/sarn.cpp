@@ -44,11 +44,12 @@ private:
 
 // when b: its stream, or, for the one tree that reads it, its elements
 // computed in place.
-struct WhenNode final : Node<Occ<Unit>> {
+struct WhenNode final : NodeOn<Occ<Unit>, WhenNode> {
     explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
     InlineLeaf* inlined(const InputStreams& i, Reading) const override;
     bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
+    auto inputs() { return std::tie(b); }
     Behavior<bool> b;
 };
 
@@ -162,14 +163,14 @@ struct ActionOcc {
 }  // namespace
 
 const Behavior<Time>& timeBehavior() {
-    static const Behavior<Time> b(std::make_shared<const TimeNode>());
+    static const Behavior<Time> b(makeNode<TimeNode>());
     return b;
 }
 
 // An event read off the action stream alone, one element per sample.
 template <class R, class F>
 Event<R> actionEvent(F f) {
-    static const Behavior<Action> actions(std::make_shared<const ActionsNode>());
+    static const Behavior<Action> actions(makeNode<ActionsNode>());
     return asEvent(mapB<Occ<R>>(ActionOcc<R, F>{std::move(f)}, actions));
 }
 
@@ -232,7 +233,7 @@ Event<Unit> whileB(const Behavior<bool>& b) {
 }
 
 Event<Unit> when(const Behavior<bool>& b) {
-    return Event<Unit>(std::make_shared<const detail::WhenNode>(b));
+    return Event<Unit>(detail::makeNode<detail::WhenNode>(b));
 }
 
 Event<Unit> keyPress(char32_t c) {

@@ -142,9 +142,11 @@ TEST(Core, AMillionCellChainIsFreedAndReadAtFlatStack) {
         EXPECT_EQ(liveEngineObjects(), 0);
         // A pending chain a million steps long (a user's function is computed
         // only when read), read from its end.
+        // (The behaviour's own node is an engine object too.)
         const Behavior<float> one = lift1([](float) { return 1.0f; }, sarn::time);
+        const std::int64_t withNode = liveEngineObjects();
         EXPECT_EQ(integral(one)(ticksAt(std::vector<Time>(1000001, 1.0f))).at(1000000), 0.0f);
-        EXPECT_EQ(liveEngineObjects(), 0);
+        EXPECT_EQ(liveEngineObjects(), withNode);
     });
     ChildResult r = runChild([] {
         onSmallStack([] {

@@ -127,3 +127,76 @@ TEST(Rings, TheNestedCopiesKeepTheirValues) {
     for (int k = 26; k <= 52; ++k) ASSERT_EQ(xs[k], 3.5f - 0.25f * static_cast<float>(k - 26)) << k;
     for (std::size_t k = 52; k < xs.size(); ++k) ASSERT_EQ(xs[k], xs[k - 52]) << k;
 }
+
+// ---- a definition through itself is held like any behaviour ------------------------------
+
+TEST(Rings, APieceKeptAloneKeepsItsDefinition) {
+    detail::RcObj::collectRings();
+    const std::int64_t before = detail::RcObj::live();
+    {
+        // Only the position built inside the velocity's definition is kept;
+        // the velocity itself, fixB's result, is dropped at once.
+        Behavior<float> x{0.0f};
+        (void)fixB<float>([&x](const Behavior<float>& self) {
+            x = -3.0f + integral(self);
+            return switchB(constB(0.5f), when((x < -3.0f) || (x > 3.0f)) >> negate(self));
+        });
+        detail::RcObj::collectRings();
+        // The same path as the ball held with its velocity.
+        Walls w = bouncingBetweenWalls();
+        const InputStreams in = endless([](std::size_t) { return tick(); },
+                                        [](std::size_t k) { return static_cast<Time>(k) / 2.0f; });
+        EXPECT_EQ(x(in).take(300), w.x(in).take(300));
+    }
+    detail::RcObj::collectRings();
+    EXPECT_EQ(detail::RcObj::live(), before);
+}
+
+TEST(Rings, EveryFormOfSelfReferenceIsFreedOnceDropped) {
+    // The forms a definition looks at itself in, each built, sampled and
+    // dropped with nothing of it kept: all of it is freed.
+    const Case cases[] = {
+        {"only a piece kept",
+         [] {
+             Behavior<float> x{0.0f};
+             (void)fixB<float>([&x](const Behavior<float>& self) {
+                 x = integral(self);
+                 return switchB(constB(1.0f), when(x > 1.0f) >> negate(self));
+             });
+             return x;
+         },
+         [](std::size_t) { return tick(); }, 100.0f},
+        {"through a snapshot",
+         [] {
+             return fixB<float>(
+                 [](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, -b)); });
+         },
+         [](std::size_t) { return tick(); }, 1.0f},
+        {"through a switch", [] { return heldWithItsVelocity(bouncingBetweenWalls()); },
+         [](std::size_t) { return tick(); }, 3.5f},
+        {"through an integral",
+         [] {
+             return fixB<float>(
+                 [](const Behavior<float>& x) { return integral(0.5f * (1.0f - x)); });
+         },
+         [](std::size_t) { return tick(); }, 1.0f},
+        {"handed on as an occurrence's value", [] { return droppedAtEachPress(); },
+         [](std::size_t k) { return k % 37 == 5 ? leftPress() : tick(); }, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        detail::RcObj::collectRings();
+        const std::int64_t before = detail::RcObj::live();
+        {
+            InputStreams in =
+                endless(c.actions, [](std::size_t k) { return static_cast<Time>(k) / 8.0f; });
+            Reader<float> r(c.make()(in));
+            for (int k = 0; k < 500; ++k) {
+                ASSERT_TRUE(r.next());
+                ASSERT_LE(std::abs(r.value()), c.bound);
+            }
+        }
+        detail::RcObj::collectRings();
+        EXPECT_EQ(detail::RcObj::live(), before);
+    }
+}

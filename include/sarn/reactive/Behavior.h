@@ -50,7 +50,7 @@ public:
     using Value = T;
     using Node = detail::Node<T>;
 
-    explicit Behavior(std::shared_ptr<const Node> n) : n_(std::move(n)) {}
+    explicit Behavior(detail::NodePtr<T> n) : n_(std::move(n)) {}
     // A behaviour from its stream function.
     explicit Behavior(std::function<Stream<T>(const InputStreams&)> f)
         : n_(detail::functionNode<T>(std::move(f))) {}
@@ -72,7 +72,7 @@ public:
 
 private:
     friend struct detail::Access;
-    std::shared_ptr<const Node> n_;
+    detail::NodePtr<T> n_;
 };
 
 template <class T>
@@ -82,7 +82,7 @@ public:
     using Elem = Occ<T>;
     using Node = detail::Node<Elem>;
 
-    explicit Event(std::shared_ptr<const Node> n) : n_(std::move(n)) {}
+    explicit Event(detail::NodePtr<Elem> n) : n_(std::move(n)) {}
     // An event from its stream function.
     explicit Event(std::function<Stream<Elem>(const InputStreams&)> f)
         : n_(detail::functionNode<Elem>(std::move(f))) {}
@@ -91,7 +91,7 @@ public:
 
 private:
     friend struct detail::Access;
-    std::shared_ptr<const Node> n_;
+    detail::NodePtr<Elem> n_;
 };
 
 namespace detail {
@@ -107,21 +107,40 @@ struct Access {
     static const NodePtr<Occ<T>>& node(const Event<T>& e) {
         return e.n_;
     }
+    // Lets go of the node: where a ring of nodes is freed.
+    template <class H>
+    static void clear(H& h) noexcept {
+        h.n_.reset();
+    }
+};
+
+// A handle's one reference, as the collector hears of it.
+template <class T>
+struct Handle<Behavior<T>> {
+    static constexpr bool is = true;
+    static const RcObj* node(const Behavior<T>& b) { return Access::node(b).get(); }
+    static void clear(Behavior<T>& b) noexcept { Access::clear(b); }
+};
+template <class T>
+struct Handle<Event<T>> {
+    static constexpr bool is = true;
+    static const RcObj* node(const Event<T>& e) { return Access::node(e).get(); }
+    static void clear(Event<T>& e) noexcept { Access::clear(e); }
 };
 
 template <class T>
-struct ConstNode final : Node<T> {
+struct ConstNode final : NodeOn<T, ConstNode<T>> {
     explicit ConstNode(T x) : cell(constCell<T>(Lazy<T>(std::move(x)))) {}
     Ref<Cell<T>> apply(const InputStreams&) const override { return cell; }
     bool shareable() const override { return true; }
     bool reachesQuietly() const override { return true; }
-    void edges(std::vector<RcObj*>& out) const override { out.push_back(cell.get()); }
+    auto inputs() { return std::tie(cell); }
     Ref<Cell<T>> cell;
 };
 
 template <class T>
 NodePtr<T> constNode(T x) {
-    return std::make_shared<const ConstNode<T>>(std::move(x));
+    return makeNode<ConstNode<T>>(std::move(x));
 }
 template <class E>
 NodePtr<E> functionNode(std::function<Stream<E>(const InputStreams&)> f) {
@@ -148,13 +167,10 @@ Ref<Cell<Occ<T>>> streamOf(const Event<T>& e, const InputStreams& i) {
 
 }  // namespace detail
 
-// A behaviour held in a stream's value holds what its node holds: named
-// only where that value is the node's one holder, so that every reference is
-// named once.
+// A behaviour held in a stream's value holds its node.
 template <class T>
 void valueEdges(std::vector<detail::RcObj*>& out, const Behavior<T>& b) {
-    const detail::NodePtr<T>& n = detail::nodeOf(b);
-    if (n.use_count() == 1) n->edges(out);
+    detail::edgesOf(out, b);
 }
 
 // A behaviour defined through itself: def receives the behaviour being
@@ -168,8 +184,16 @@ void valueEdges(std::vector<detail::RcObj*>& out, const Behavior<T>& b) {
 // one that needs its own value at the sample being computed fails with
 // <<loop>> when that value is read.
 //
-// The reference does not own the result: hold the result itself for as long
-// as anything built inside def is used (streams made from it hold it).
+// The result is held like any other behaviour: by whatever holds it or
+// anything built from it, inside def or out of it. So keep any of the
+// pieces def builds (a position integrated from a velocity defined through
+// itself) and drop the rest; once nothing holds any of it, the definition is
+// freed. The reference can be applied only once fixB has returned (applied
+// during def, it fails saying so). The one thing the engine cannot see is a
+// function of yours: a reference, or a piece, captured in a lambda you hand
+// to the language (a lifted function, a stream function, memo1) holds the
+// definition for as long as that function lives, which, if the function is
+// itself held by the definition, is for ever.
 template <class T, class F>
 Behavior<T> fixB(F def) {
     return Behavior<T>(detail::fixNode<T>(

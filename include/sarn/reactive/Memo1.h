@@ -88,9 +88,11 @@ template <class T>
 std::function<Stream<T>(const InputStreams&)> memo1(
     std::function<Stream<T>(const InputStreams&)> f) {
     auto cell = std::make_shared<detail::MemoCell<T>>();
-    return [cell, f = std::move(f)](const InputStreams& i) {
+    // The streams it makes keep the cache alive.
+    detail::Ref<const detail::RcObj> keep(new detail::KeptAlive(cell));
+    return [cell, keep, f = std::move(f)](const InputStreams& i) {
         return Stream<T>(cell->apply(
-            i, [&](const InputStreams& j) { return f(j).head(); }, cell));
+            i, [&](const InputStreams& j) { return f(j).head(); }, keep));
     };
 }
 

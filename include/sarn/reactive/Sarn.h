@@ -174,10 +174,10 @@ Behavior<T> traceBeh(std::string label, const Behavior<T>& b) {
     auto l = std::make_shared<const std::string>(std::move(label));
     // Reaching an element makes its trace pending.
     return Behavior<T>(detail::node<T>(
-        [l, b](const InputStreams& i) {
+        [l](const InputStreams& i, const Behavior<T>& b) {
             return detail::headCell<T>(new detail::TraceProd<T>(l, detail::streamOf(b, i)));
         },
-        detail::nodeOf(b)->reachesQuietly()));
+        detail::nodeOf(b)->reachesQuietly(), b));
 }
 
 // Text form: "<< Behavior >>"; the behaviour is never applied.
@@ -376,10 +376,10 @@ Event<A> unique(const Event<A>& e) {
     // Reaching compares only values already known, and only where that is
     // the system's own comparison; any other stays pending.
     return Event<A>(detail::node<Occ<A>>(
-        [e](const InputStreams& i) {
+        [](const InputStreams& i, const Event<A>& e) {
             return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(detail::streamOf(e, i)));
         },
-        detail::nodeOf(e)->reachesQuietly()));
+        detail::nodeOf(e)->reachesQuietly(), e));
 }
 
 // when b: an occurrence where b becomes true (and at sample 0 if it is true there).
@@ -394,10 +394,12 @@ using List = Stream<B>;
 template <class A, class B>
 Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
     using R = std::pair<A, B>;
-    return Event<R>(detail::node<Occ<R>>([e, xs](const InputStreams& i) {
-        return detail::headCell<Occ<R>>(new detail::WithElemProd<A, B, detail::Carries::Pair>(
-            detail::streamOf(e, i), xs.head()));
-    }));
+    return Event<R>(detail::node<Occ<R>>(
+        [](const InputStreams& i, const Event<A>& e, const detail::Ref<detail::Cell<B>>& xs) {
+            return detail::headCell<Occ<R>>(
+                new detail::WithElemProd<A, B, detail::Carries::Pair>(detail::streamOf(e, i), xs));
+        },
+        false, e, xs.head()));
 }
 template <class A, class B>
 Event<std::pair<A, B>> withElem(const Event<A>& e, std::vector<B> xs) {
@@ -406,10 +408,12 @@ Event<std::pair<A, B>> withElem(const Event<A>& e, std::vector<B> xs) {
 // e withElem_ xs: the n-th occurrence carries the n-th element.
 template <class A, class B>
 Event<B> withElem_(const Event<A>& e, List<B> xs) {
-    return Event<B>(detail::node<Occ<B>>([e, xs](const InputStreams& i) {
-        return detail::headCell<Occ<B>>(new detail::WithElemProd<A, B, detail::Carries::Other>(
-            detail::streamOf(e, i), xs.head()));
-    }));
+    return Event<B>(detail::node<Occ<B>>(
+        [](const InputStreams& i, const Event<A>& e, const detail::Ref<detail::Cell<B>>& xs) {
+            return detail::headCell<Occ<B>>(
+                new detail::WithElemProd<A, B, detail::Carries::Other>(detail::streamOf(e, i), xs));
+        },
+        false, e, xs.head()));
 }
 template <class A, class B>
 Event<B> withElem_(const Event<A>& e, std::vector<B> xs) {
@@ -420,11 +424,11 @@ Event<B> withElem_(const Event<A>& e, std::vector<B> xs) {
 template <class A>
 Event<A> operator|(const Event<A>& a, const Event<A>& b) {
     return Event<A>(detail::node<Occ<A>>(
-        [a, b](const InputStreams& i) {
+        [](const InputStreams& i, const Event<A>& a, const Event<A>& b) {
             return detail::headCell<Occ<A>>(
                 new detail::OrEProd<A>(detail::streamOf(a, i), detail::streamOf(b, i)));
         },
-        detail::nodeOf(a)->reachesQuietly() && detail::nodeOf(b)->reachesQuietly()));
+        detail::nodeOf(a)->reachesQuietly() && detail::nodeOf(b)->reachesQuietly(), a, b));
 }
 
 // zipWith' f xs ys: element k is f(xs[k], ys[k]), the arguments given as
@@ -442,13 +446,12 @@ Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>
 template <class A, class B>
 Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
     return Event<std::pair<A, B>>(
-        std::make_shared<const detail::SnapshotNode<A, B, detail::Carries::Pair>>(e, b));
+        detail::makeNode<detail::SnapshotNode<A, B, detail::Carries::Pair>>(e, b));
 }
 // e snapshot_ b: each occurrence carries b's value at that sample.
 template <class A, class B>
 Event<B> snapshot_(const Event<A>& e, const Behavior<B>& b) {
-    return Event<B>(
-        std::make_shared<const detail::SnapshotNode<A, B, detail::Carries::Other>>(e, b));
+    return Event<B>(detail::makeNode<detail::SnapshotNode<A, B, detail::Carries::Other>>(e, b));
 }
 
 namespace detail {
@@ -578,7 +581,7 @@ float pixelToInch(std::int64_t n);
 // value(k+1) = add(value(k), scale(t(k+1) - t(k), b(k))).
 template <class T, class Add, class Scale>
 Behavior<T> genIntegral(T start, Add add, Scale scale, const Behavior<T>& b) {
-    return Behavior<T>(std::make_shared<const detail::IntegralNode<T, Add, Scale>>(
+    return Behavior<T>(detail::makeNode<detail::IntegralNode<T, Add, Scale>>(
         std::move(start), std::move(add), std::move(scale), b));
 }
 

@@ -282,7 +282,7 @@ private:
 };
 
 template <class A, class B, Carries C>
-struct SnapshotNode final : Node<Occ<Carried<C, A, B>>> {
+struct SnapshotNode final : NodeOn<Occ<Carried<C, A, B>>, SnapshotNode<A, B, C>> {
     using R = Carried<C, A, B>;
     SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
     Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
@@ -297,6 +297,7 @@ struct SnapshotNode final : Node<Occ<Carried<C, A, B>>> {
     }
     // Reaching an element reaches nothing (see LateOccurrences).
     bool reachesQuietly() const override { return true; }
+    auto inputs() { return std::tie(e, b); }
     Event<A> e;
     Behavior<B> b;
 };

@@ -162,18 +162,19 @@ extern template class LogicExpr<Logic::Or>;
 
 // A leaf: a behaviour of any element type that is not itself a tree.
 struct FusedLeaf {
-    std::shared_ptr<const void> node;
-    Ref<CellBase> (*apply)(const void* node, const InputStreams& i);
-    InlineLeaf* (*inlined)(const void* node, const InputStreams& i, Reading r);
+    Ref<const RcObj> node;
+    Ref<CellBase> (*apply)(const RcObj* node, const InputStreams& i);
+    InlineLeaf* (*inlined)(const RcObj* node, const InputStreams& i, Reading r);
     bool shareable;
     bool quiet;  // Node::reachesQuietly
+    void edges(std::vector<RcObj*>& out) const { out.push_back(edgeOf(node.get())); }
 };
 template <class A>
-Ref<CellBase> applyLeaf(const void* n, const InputStreams& i) {
+Ref<CellBase> applyLeaf(const RcObj* n, const InputStreams& i) {
     return static_cast<const Node<A>*>(n)->apply(i);
 }
 template <class A>
-InlineLeaf* inlineLeaf(const void* n, const InputStreams& i, Reading r) {
+InlineLeaf* inlineLeaf(const RcObj* n, const InputStreams& i, Reading r) {
     return static_cast<const Node<A>*>(n)->inlined(i, r);
 }
 
@@ -252,7 +253,7 @@ struct TreeShape {
 };
 
 template <class R>
-struct FusedNode final : Node<R> {
+struct FusedNode final : NodeOn<R, FusedNode<R>> {
     FusedNode(ExprPtr<R> root, std::vector<FusedLeaf> leaves, TreeShape shape)
         : root(std::move(root)),
           leaves(std::move(leaves)),
@@ -282,6 +283,7 @@ struct FusedNode final : Node<R> {
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
     std::vector<std::int32_t> same;
+    auto inputs() { return std::tie(leaves); }
 };
 
 // b as a subtree: its own tree if it has one (and it is small enough),
@@ -372,7 +374,7 @@ struct LogicOp {
 // off): element k is f of their elements k. It says what the tree would
 // say of itself.
 template <class R, class F, class... A>
-struct UnfusedNode final : Node<R> {
+struct UnfusedNode final : NodeOn<R, UnfusedNode<R, F, A...>> {
     UnfusedNode(F f, bool pure, const Behavior<A>&... bs)
         : f(std::move(f)), pure(pure), bs(bs...) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
@@ -391,6 +393,7 @@ struct UnfusedNode final : Node<R> {
     F f;
     bool pure;
     std::tuple<Behavior<A>...> bs;
+    auto inputs() { return std::tie(bs); }
 };
 
 // The behaviour of the safe f lifted over bs (Lifted), or of the operation
@@ -400,11 +403,10 @@ template <class R, bool Lifted, class F, class... A>
 NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
     if (!fusionOn()) {
         if constexpr (Lifted)
-            return std::make_shared<const UnfusedNode<R, ApplyOp<R, F>, A...>>(
-                ApplyOp<R, F>{std::move(f)}, true, bs...);
+            return makeNode<UnfusedNode<R, ApplyOp<R, F>, A...>>(ApplyOp<R, F>{std::move(f)}, true,
+                                                                 bs...);
         else
-            return std::make_shared<const UnfusedNode<R, F, A...>>(std::move(f), F::shareable,
-                                                                   bs...);
+            return makeNode<UnfusedNode<R, F, A...>>(std::move(f), F::shareable, bs...);
     }
     using Op = OpExpr<R, Lifted, F, A...>;
     std::vector<FusedLeaf> leaves;
@@ -417,21 +419,20 @@ NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
     }
     (std::index_sequence_for<A...>{});
     auto root = std::make_shared<const Op>(std::move(f), std::move(args), at);
-    return std::make_shared<const FusedNode<R>>(std::move(root), std::move(leaves), shape);
+    return makeNode<FusedNode<R>>(std::move(root), std::move(leaves), shape);
 }
 
 // a && b (L = And) or a || b (L = Or), as one tree with theirs.
 template <Logic L>
 NodePtr<bool> fuseLogic(const Behavior<bool>& a, const Behavior<bool>& b) {
     if (!fusionOn())
-        return std::make_shared<const UnfusedNode<bool, LogicOp<L>, bool, bool>>(LogicOp<L>{}, true,
-                                                                                 a, b);
+        return makeNode<UnfusedNode<bool, LogicOp<L>, bool, bool>>(LogicOp<L>{}, true, a, b);
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
     ExprPtr<bool> ra, rb;
     subtree(nodeOf(a), leaves, shape, ra);
     const std::uint32_t bAt = subtree(nodeOf(b), leaves, shape, rb);
-    return std::make_shared<const FusedNode<bool>>(
+    return makeNode<FusedNode<bool>>(
         std::make_shared<const LogicExpr<L>>(std::move(ra), std::move(rb), bAt), std::move(leaves),
         shape);
 }

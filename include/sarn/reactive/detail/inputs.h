@@ -18,6 +18,22 @@
 
 namespace sarn::detail {
 
+// A behaviour's or an event's handle (Behavior.h says how it holds its node).
+template <class X>
+struct Handle {
+    static constexpr bool is = false;
+};
+
+// Whether a plain value of type V can hold engine objects: a behaviour or an
+// event, or a pair of which one is.
+template <class V>
+struct HoldsEngineObjects : std::bool_constant<Handle<V>::is> {};
+template <class A, class B>
+struct HoldsEngineObjects<std::pair<A, B>>
+    : std::bool_constant<HoldsEngineObjects<A>::value || HoldsEngineObjects<B>::value> {};
+template <class V>
+inline constexpr bool holdsEngineObjects = HoldsEngineObjects<V>::value;
+
 template <class X>
 struct IsRef : std::false_type {};
 template <class T>
@@ -37,13 +53,20 @@ struct IsTuple<std::tuple<T...>> : std::true_type {};
 template <class X>
 void edgesOf(std::vector<RcObj*>& out, const X& x) {
     if constexpr (IsRef<X>::value) {
-        if (x) out.push_back(x.get());
+        if (x) out.push_back(edgeOf(x.get()));
+    } else if constexpr (Handle<X>::is) {
+        out.push_back(edgeOf(Handle<X>::node(x)));
     } else if constexpr (IsOptional<X>::value) {
         if (x) edgesOf(out, *x);
     } else if constexpr (IsTuple<X>::value) {
         std::apply([&](const auto&... y) { (edgesOf(out, y), ...); }, x);
     } else if constexpr (requires { x.edges(out); }) {
         x.edges(out);
+    } else if constexpr (requires {
+                             x.begin();
+                             x.end();
+                         }) {
+        for (const auto& y : x) edgesOf(out, y);
     }
 }
 
@@ -52,6 +75,10 @@ template <class X>
 void letGo(X& x) noexcept {
     if constexpr (IsOptional<X>::value)
         x.reset();
+    else if constexpr (Handle<X>::is)
+        Handle<X>::clear(x);
+    else if constexpr (IsTuple<X>::value)
+        std::apply([](auto&... y) { (letGo(y), ...); }, x);
     else
         x = X{};
 }

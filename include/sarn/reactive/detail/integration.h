@@ -99,7 +99,7 @@ private:
 };
 
 template <class T, class Add, class Scale>
-struct IntegralNode final : Node<T> {
+struct IntegralNode final : NodeOn<T, IntegralNode<T, Add, Scale>> {
     IntegralNode(T start, Add add, Scale scale, Behavior<T> b)
         : start(std::move(start)), add(std::move(add)), scale(std::move(scale)), b(std::move(b)) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
@@ -119,6 +119,7 @@ struct IntegralNode final : Node<T> {
     bool shareable() const override {
         return EulerStep<T, Add, Scale>::safe && nodeOf(b)->shareable();
     }
+    auto inputs() { return std::tie(b); }
     T start;
     Add add;
     Scale scale;

@@ -26,7 +26,7 @@ template <class R, class F, class... A>
 class MapProd final : public ProducerOn<R, MapProd<R, F, A...>> {
 public:
     // What it holds.
-    auto inputs() { return std::tie(cs_); }
+    auto inputs() { return std::tie(f_, cs_); }
     MapProd(F f, Ref<Cell<A>>... heads) : f_(std::move(f)), cs_(Cursor<A>(std::move(heads))...) {}
     Made make() override { return step(std::index_sequence_for<A...>{}); }
 
@@ -75,7 +75,7 @@ Ref<Cell<R>> liftStreams(const F& f, Ref<Cell<A>>... heads) {
 
 // A behaviour whose element k is f of the arguments' elements k.
 template <class R, class F, class... A>
-struct LiftNode final : Node<R> {
+struct LiftNode final : NodeOn<R, LiftNode<R, F, A...>> {
     LiftNode(F f, const Behavior<A>&... bs) : f(std::move(f)), bs(bs...) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
         return std::apply(
@@ -86,6 +86,7 @@ struct LiftNode final : Node<R> {
         return std::apply(
             [](const Behavior<A>&... b) { return (nodeOf(b)->reachesQuietly() && ...); }, bs);
     }
+    auto inputs() { return std::tie(bs); }
     F f;
     std::tuple<Behavior<A>...> bs;
 };
@@ -107,8 +108,17 @@ Behavior<R> liftB(F f, const Behavior<A>&... bs) {
     if constexpr (isSafe<F, A...>())
         return Behavior<R>(fuseOp<R, true>(std::move(f), bs...));
     else
-        return Behavior<R>(std::make_shared<const LiftNode<R, Erased<R, F, A...>, A...>>(
+        return Behavior<R>(makeNode<LiftNode<R, Erased<R, F, A...>, A...>>(
             Erased<R, F, A...>(std::move(f)), bs...));
+}
+
+// Whether the operation on pending values F joins trees.
+template <class F>
+constexpr bool fusableOp() {
+    if constexpr (requires { F::fusable; })
+        return F::fusable;
+    else
+        return false;
 }
 
 // A behaviour whose element k is f(the arguments' elements k as pending values).
@@ -116,13 +126,14 @@ template <class R, class F, class... A>
 Behavior<R> mapB(F f, const Behavior<A>&... bs) {
     // An operation of the engine's own that makes no call of a user's
     // function joins its arguments' trees (see fuse.h).
-    if constexpr (requires { F::fusable; })
+    if constexpr (fusableOp<F>())
         return Behavior<R>(fuseOp<R, false>(std::move(f), bs...));
     else
+        // f is an input too: what it holds is heard of by the collector.
         return Behavior<R>(
-            node<R>([f = std::move(f),
-                     bs...](const InputStreams& i) { return mapStreams<R>(f, streamOf(bs, i)...); },
-                    (nodeOf(bs)->reachesQuietly() && ...)));
+            node<R>([](const InputStreams& i, const F& g,
+                       const Behavior<A>&... b) { return mapStreams<R>(g, streamOf(b, i)...); },
+                    (nodeOf(bs)->reachesQuietly() && ...), std::move(f), bs...));
 }
 
 // ---- && and || ------------------------------------------------------------------

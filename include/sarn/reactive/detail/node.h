@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -77,9 +78,11 @@ private:
     Ref<Cell<T>> cell_;
 };
 
+// A node is an engine object like a cell: counted, and seen by the collector
+// through what it holds (its operands, a constant's cell), so that a
+// definition through itself, a ring of nodes, is freed like a ring of cells.
 template <class E>
-struct Node : std::enable_shared_from_this<Node<E>> {
-    virtual ~Node() = default;
+struct Node : RcObj {
     // The stream of this behaviour or event on i; builds without reaching.
     virtual Ref<Cell<E>> apply(const InputStreams& i) const = 0;
     // Whether apply keeps a one-entry cache: applied again to the same
@@ -105,28 +108,48 @@ struct Node : std::enable_shared_from_this<Node<E>> {
     virtual InlineLeaf* inlined(const InputStreams&, Reading) const { return nullptr; }
     // This stream for a reader that reads it as `Reading` says.
     virtual Ref<Cell<E>> applyFor(const InputStreams& i, Reading) const { return apply(i); }
-    // The engine objects the node itself holds (a constant's cell), as
-    // RcObj::edges.
-    virtual void edges(std::vector<RcObj*>&) const {}
 };
 
 template <class E>
-using NodePtr = std::shared_ptr<const Node<E>>;
+using NodePtr = Ref<const Node<E>>;
 
-template <class E, class F>
-struct FnNode final : Node<E> {
-    FnNode(F f, bool quiet) : f(std::move(f)), quiet(quiet) {}
-    Ref<Cell<E>> apply(const InputStreams& i) const override { return f(i); }
-    bool reachesQuietly() const override { return quiet; }
-    F f;
-    bool quiet;
+// A node whose operands and other engine objects are Self::inputs() (see
+// inputs.h): listed to the collector, and let go of where a ring of nodes
+// is freed, here for all.
+template <class E, class Self>
+struct NodeOn : Node<E> {
+    void edges(std::vector<RcObj*>& out) const final {
+        inputEdgesOf(static_cast<const Self&>(*this), out);
+    }
+    void unlink() noexcept final { dropInputsOf(static_cast<Self&>(*this)); }
 };
 
-// The node of the stream function f; `quiet` as Node::reachesQuietly (a
-// stream function of the user's can say nothing of what its reaching does).
-template <class E, class F>
-NodePtr<E> node(F f, bool quiet = false) {
-    return std::make_shared<const FnNode<E, F>>(std::move(f), quiet);
+// The one way a node is made.
+template <class X, class... A>
+Ref<const X> makeNode(A&&... a) {
+    return Ref<const X>(new X(std::forward<A>(a)...));
+}
+
+// The stream function f of the input and the operands `in`, which it is
+// given at every application rather than keeping them where the collector
+// cannot see them; `quiet` as Node::reachesQuietly (a stream function of the
+// user's can say nothing of what its reaching does).
+template <class E, class F, class... In>
+struct FnNode final : NodeOn<E, FnNode<E, F, In...>> {
+    FnNode(F f, bool quiet, In... in) : f(std::move(f)), quiet(quiet), in(std::move(in)...) {}
+    Ref<Cell<E>> apply(const InputStreams& i) const override {
+        return std::apply([&](const In&... x) { return f(i, x...); }, in);
+    }
+    bool reachesQuietly() const override { return quiet; }
+    auto inputs() { return std::tie(in); }
+    F f;
+    bool quiet;
+    std::tuple<In...> in;
+};
+
+template <class E, class F, class... In>
+NodePtr<E> node(F f, bool quiet = false, In... in) {
+    return makeNode<FnNode<E, F, In...>>(std::move(f), quiet, std::move(in)...);
 }
 
 // ---- the one-entry cache ------------------------------------------------------------
@@ -143,7 +166,7 @@ void countMiss();
 // as a place a ring may pass through.
 class AnchoredProducer final : public ProducerBase, public RingSource {
 public:
-    AnchoredProducer(ProducerBase* inner, std::shared_ptr<const void> anchor, CellBase* owner)
+    AnchoredProducer(ProducerBase* inner, Ref<const RcObj> anchor, CellBase* owner)
         : inner_(inner), owner_(owner) {
         anchors_.push_back(std::move(anchor));
     }
@@ -152,12 +175,20 @@ public:
     void edges(std::vector<RcObj*>& out) const override;
     RcObj* ringMember() const noexcept override { return owner_; }
     // Makes the stream from cell c on keep these nodes alive too.
-    static void anchor(CellBase* c, const std::vector<std::shared_ptr<const void>>& anchors);
+    static void anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors);
 
 private:
     ProducerBase* inner_;  // owned
     CellBase* owner_;      // the cell that owns this producer
-    std::vector<std::shared_ptr<const void>> anchors_;
+    std::vector<Ref<const RcObj>> anchors_;
+};
+
+// Something that is not an engine object (a memo1 cache of the user's),
+// kept alive by the streams that hold this; the collector sees nothing
+// inside it.
+struct KeptAlive final : RcObj {
+    explicit KeptAlive(std::shared_ptr<const void> p) : p(std::move(p)) {}
+    std::shared_ptr<const void> p;
 };
 
 struct MemoBase {
@@ -181,8 +212,7 @@ public:
     // (a definition through its own event), which then gets the stream
     // being built. `anchor`, when given, is kept alive by the stream.
     template <class Make>
-    Ref<Cell<T>> apply(const InputStreams& i, Make&& make,
-                       std::shared_ptr<const void> anchor = {}) const {
+    Ref<Cell<T>> apply(const InputStreams& i, Make&& make, Ref<const RcObj> anchor = {}) const {
         if (CellBase* h = m_.lookup(i)) return Ref<Cell<T>>(static_cast<Cell<T>*>(h));
         Ref<CellBase> s = m_.enter(i, Ref<CellBase>(new Cell<T>()));
         Ref<Cell<T>> r = make(i);
@@ -197,35 +227,38 @@ private:
 
 // b with a one-entry cache of its own.
 template <class E>
-struct MemoNode final : Node<E> {
+struct MemoNode final : NodeOn<E, MemoNode<E>> {
     explicit MemoNode(NodePtr<E> b) : b(std::move(b)) {}
     Ref<Cell<E>> apply(const InputStreams& i) const override {
         return memo.apply(
-            i, [this](const InputStreams& j) { return b->apply(j); }, this->shared_from_this());
+            i, [this](const InputStreams& j) { return b->apply(j); }, Ref<const RcObj>(this));
     }
     bool memoised() const override { return true; }
+    auto inputs() { return std::tie(b); }
     NodePtr<E> b;
     MemoCell<E> memo;
 };
 
 // ---- self-reference -----------------------------------------------------------------
 
-[[noreturn]] void failSelfGone();
 [[noreturn]] void failSelfUndefined();
 
-// The reference through which a definition looks at itself: it does not own
-// the definition (which owns it), so a definition that nobody holds is freed.
+// The reference through which a definition looks at itself. It holds the
+// definition as every other operand is held, so that whatever is built
+// inside the definition keeps it alive; the definition holds the reference
+// in turn, a ring of nodes that the collector frees once nothing outside it
+// holds any of it.
 template <class E>
-struct SelfNode final : Node<E> {
+struct SelfNode final : NodeOn<E, SelfNode<E>> {
+    SelfNode() { RcObj::mayBeRing(this); }
     Ref<Cell<E>> apply(const InputStreams& i) const override {
-        auto n = target.lock();
-        if (!n) defined ? failSelfGone() : failSelfUndefined();
-        return n->apply(i);
+        if (!target) failSelfUndefined();
+        return target->apply(i);
     }
     // The target is memoised (see fixNode).
     bool shareable() const override { return true; }
-    std::weak_ptr<const Node<E>> target;
-    bool defined = false;  // the definition has returned and target is set
+    auto inputs() { return std::tie(target); }
+    NodePtr<E> target;  // set once the definition has returned
 };
 
 // The nodes of a cache and of a definition through itself are made by these
@@ -236,17 +269,16 @@ struct SelfNode final : Node<E> {
 // b with a one-entry cache of its own.
 template <class E>
 NodePtr<E> memoNode(NodePtr<E> b) {
-    return std::make_shared<const MemoNode<E>>(std::move(b));
+    return makeNode<MemoNode<E>>(std::move(b));
 }
 
 // The fixed point of the definition def(ctx, self), as fixNode.
 template <class E>
 NodePtr<E> fixWith(NodePtr<E> (*def)(void* ctx, NodePtr<E> self), void* ctx) {
-    auto self = std::make_shared<SelfNode<E>>();
+    Ref<SelfNode<E>> self(new SelfNode<E>());
     NodePtr<E> body = def(ctx, NodePtr<E>(self));
     NodePtr<E> n = body->memoised() ? body : memoNode<E>(body);
     self->target = n;
-    self->defined = true;
     return n;
 }
 

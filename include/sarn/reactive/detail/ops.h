@@ -151,6 +151,7 @@ template <class V, class A>
 struct Always {
     Lazy<V> v;
     Lazy<V> operator()(const Lazy<A>&) const { return v; }
+    void edges(std::vector<RcObj*>& out) const { v.edges(out); }
 };
 
 // A component of a pair never calls a user's function (it computes the
@@ -193,13 +194,18 @@ struct MapOcc {
 // e ->> v at one sample; part of a tree as MapOcc.
 template <class V, class A>
 struct CarryOcc {
-    static constexpr bool fusable = true, shareable = true;
+    // A value that holds engine objects (a behaviour handed over by a
+    // switch) is held where the collector hears of it, by the node: such an
+    // occurrence is a stream of its own rather than part of a tree.
+    static constexpr bool fusable = !holdsEngineObjects<V>, shareable = true;
     Lazy<V> v;
     struct Outer {
         Lazy<V> v;
         Occ<V> operator()(const Occ<A>& o) const { return o ? Occ<V>(v) : Occ<V>(); }
+        void edges(std::vector<RcObj*>& out) const { v.edges(out); }
     };
     Lazy<Occ<V>> operator()(const Lazy<Occ<A>>& x) const { return safeApply<Occ<V>>(Outer{v}, x); }
+    void edges(std::vector<RcObj*>& out) const { v.edges(out); }
 };
 
 // keyEvent f at one sample: f is the user's, so the whole element waits for

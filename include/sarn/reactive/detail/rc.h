@@ -42,9 +42,11 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 
-    void retain() noexcept { ++rc_; }
-    void release() noexcept {
-        if (--rc_ == 0) destroy(this);
+    // Counting is not part of an object's value: a node, immutable once
+    // made, is counted through pointers to const.
+    void retain() const noexcept { ++rc_; }
+    void release() const noexcept {
+        if (--rc_ == 0) destroy(const_cast<RcObj*>(this));
     }
     std::uint32_t refs() const noexcept { return rc_; }
 
@@ -73,7 +75,7 @@ private:
     friend class Collector;
     static void destroy(RcObj* o) noexcept;
 
-    std::uint32_t rc_ = 0;
+    mutable std::uint32_t rc_ = 0;
     std::int32_t slot_ = -1;  // place among the registered objects, or -1
     // While an object waits to be deleted, its link in the queue of objects to
     // delete; while the collector looks, its index and mark there. Never both.
@@ -173,5 +175,13 @@ template <class T, class... A>
 Ref<T> makeRef(A&&... a) {
     return Ref<T>(new T(std::forward<A>(a)...));
 }
+
+template <class T, class U>
+bool operator==(const Ref<T>& a, const Ref<U>& b) noexcept {
+    return a.get() == b.get();
+}
+
+// An object the collector must hear of, from a pointer that may be to const.
+inline RcObj* edgeOf(const RcObj* o) noexcept { return const_cast<RcObj*>(o); }
 
 }  // namespace sarn::detail

@@ -237,7 +237,7 @@ private:
 
 // step: one cache per behaviour value, as every switch.
 template <class T>
-struct StepNode final : Node<T> {
+struct StepNode final : NodeOn<T, StepNode<T>> {
     StepNode(T a, Event<T> e) : a(std::move(a)), e(std::move(e)) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return memo.apply(
@@ -247,9 +247,10 @@ struct StepNode final : Node<T> {
                 return headCell<T>(
                     new StepProd<T>(j, Lazy<T>(a), readTree(nodeOf(e), j, Reading::AtOnce)));
             },
-            this->shared_from_this());
+            Ref<const RcObj>(this));
     }
     bool memoised() const override { return true; }
+    auto inputs() { return std::tie(e); }
     T a;
     Event<T> e;
     MemoCell<T> memo;
@@ -258,7 +259,7 @@ struct StepNode final : Node<T> {
 // The node of a step e.
 template <class T>
 NodePtr<T> stepNode(T a, const Event<T>& e) {
-    return std::make_shared<const StepNode<T>>(std::move(a), e);
+    return makeNode<StepNode<T>>(std::move(a), e);
 }
 
 // Which occurrences hand over: every one (switch) or the first alone
@@ -267,7 +268,7 @@ enum class Handing : unsigned char { EveryOccurrence, FirstOnly };
 
 // switch and untilB: one cache per behaviour value.
 template <class T>
-struct SwitchNode final : Node<T> {
+struct SwitchNode final : NodeOn<T, SwitchNode<T>> {
     SwitchNode(Behavior<T> b, Event<Behavior<T>> e, Handing handing)
         : b(std::move(b)), e(std::move(e)), handing(handing) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
@@ -282,9 +283,10 @@ struct SwitchNode final : Node<T> {
                 return headCell<T>(
                     new SwitchProd<T>(j, std::move(c), readTree(nodeOf(e), j, Reading::AtOnce)));
             },
-            this->shared_from_this());
+            Ref<const RcObj>(this));
     }
     bool memoised() const override { return true; }
+    auto inputs() { return std::tie(b, e); }
     Behavior<T> b;
     Event<Behavior<T>> e;
     Handing handing;
@@ -294,7 +296,7 @@ struct SwitchNode final : Node<T> {
 // The node of b switch e or b untilB e; made here, not inline, as memoNode.
 template <class T>
 NodePtr<T> switchNode(const Behavior<T>& b, const Event<Behavior<T>>& e, Handing handing) {
-    return std::make_shared<const SwitchNode<T>>(b, e, handing);
+    return makeNode<SwitchNode<T>>(b, e, handing);
 }
 
 }  // namespace sarn::detail
