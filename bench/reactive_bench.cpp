@@ -26,21 +26,19 @@ Behavior<geo::Picture> scene(float v, bool shared) {
     if (!shared) return sarnex::paddleball(v);
     Behavior<float> mx = mouse.first;
     Behavior<float> x{0.0f}, y{0.0f};
-    Behavior<float> xvel = fixB<float>([&](const Behavior<float>& self) {
+    // The velocities themselves are not kept: the positions built inside
+    // their definitions hold them.
+    (void)fixB<float>([&](const Behavior<float>& self) {
         x = memoB(integral(self));
         return stepAccum(v, when((x > 2.0f) || (x < -2.0f)) >> negate);
     });
-    Behavior<float> yvel = fixB<float>([&](const Behavior<float>& self) {
+    (void)fixB<float>([&](const Behavior<float>& self) {
         y = memoB(integral(self));
         Behavior<bool> band = (y > -2.0f) && (y < -1.5f) && (mx > x - 0.25f) && (mx < x + 0.25f);
         return stepAccum(v, when((y > 1.5f) || band) >> negate);
     });
     Behavior<geo::Picture> ball = paint(yellow, translate({x, y}, ell(0.2f, 0.2f)));
-    // x and y were built inside the definitions of the velocities, which
-    // only their results hold: the scene holds them too.
-    Behavior<geo::Picture> scene = over(over(sarnex::walls, sarnex::paddle), ball);
-    return Behavior<geo::Picture>(std::function<Stream<geo::Picture>(const InputStreams&)>(
-        [scene, xvel, yvel](const InputStreams& i) { return scene(i); }));
+    return over(over(sarnex::walls, sarnex::paddle), ball);
 }
 
 // Ticks at k/100 s; every 10th sample is a mouse move, which shares the time

@@ -181,36 +181,60 @@ template <class A>
 class LateOccurrences {
 public:
     LateOccurrences(const NodePtr<Occ<A>>& e, const InputStreams& i, Reading r) {
-        if (r == Reading::AtOnce || e->reachesQuietly())
+        if (r == Reading::AtOnce) {
+            // Its reader reads each element at once: a failure of reaching E
+            // is raised when it would be read, as it is.
             read_.emplace(readTree(e, i));
-        else
+            mode_ = Mode::Read;
+        } else if (e->reachesQuietly()) {
+            read_.emplace(readTree(e, i));
+            mode_ = Mode::ReadGuarded;
+        } else {
             follow_ = Follower<Occ<A>>(e->apply(i));
+        }
     }
-    // Element k's value (k counting up by one from 0). Null where E has
+    // Element k's value (k counting up by one from 0). False where E has
     // ended, or reaching it failed (an integral past the end of its input):
-    // reading this element or any later one then gives `failure`.
-    bool next(std::int64_t k, Lazy<Occ<A>>& v, Op op, std::exception_ptr& failure) {
-        if (!read_) {
-            v = elementAt(follow_, k, op);
-            return true;
-        }
-        try {
+    // reading this element or any later one then gives failure().
+    bool next(std::int64_t k, Lazy<Occ<A>>& v, Op op) {
+        switch (mode_) {
+        case Mode::Read:
             if (read_->next(v)) return true;
-            failure = endFailure(op);
-        } catch (const pavo::Failure&) {
-            failure = std::current_exception();
+            return end(endFailure(op));
+        case Mode::ReadGuarded: return nextGuarded(v, op);
+        case Mode::Follow: break;
         }
-        read_.reset();
-        return false;
+        v = elementAt(follow_, k, op);
+        return true;
     }
+    const std::exception_ptr& failure() const { return failure_; }
     void edges(std::vector<RcObj*>& out) const {
         if (read_) read_->edges(out);
         follow_.edges(out);
     }
 
 private:
+    // Read: E is read as it goes; ReadGuarded: also a failure of reaching it
+    // is kept for the element's reading; Follow: E(k) is reached when the
+    // element is read.
+    enum class Mode : unsigned char { Read, ReadGuarded, Follow };
+    bool nextGuarded(Lazy<Occ<A>>& v, Op op) {
+        try {
+            if (read_->next(v)) return true;
+            return end(endFailure(op));
+        } catch (const pavo::Failure&) {
+            return end(std::current_exception());
+        }
+    }
+    bool end(std::exception_ptr failure) {
+        failure_ = std::move(failure);
+        read_.reset();
+        return false;
+    }
+    Mode mode_ = Mode::Follow;
     std::optional<TreeReader<Occ<A>>> read_;
     Follower<Occ<A>> follow_;
+    std::exception_ptr failure_;
 };
 
 // e snapshot b: each occurrence carries (a, B(k)), or B(k) alone
@@ -236,16 +260,16 @@ public:
     }
     // The next element's value. The output never ends: past the event's end
     // every element is the same value, which fails when read.
-    bool step(Lazy<Occ<R>>& v) {
+    // Run once per element: everything it calls is inlined into it.
+    [[gnu::flatten]] bool step(Lazy<Occ<R>>& v) {
         if (ended_) {
             v = *ended_;
             return true;
         }
         const std::int64_t k = sample_++;
         Lazy<Occ<A>> ev;
-        std::exception_ptr failure;
-        if (!e_.next(k, ev, Op::Snapshot, failure)) {
-            ended_ = Lazy<Occ<R>>::failed(std::move(failure));
+        if (!e_.next(k, ev, Op::Snapshot)) {
+            ended_ = Lazy<Occ<R>>::failed(e_.failure());
             b_ = Follower<B>();
             v = *ended_;
             return true;

@@ -67,7 +67,8 @@ public:
     }
     // The next element's value. The stream never ends (its input's end
     // fails), so this is always true.
-    bool step(Lazy<T>& out) {
+    // Run once per element: everything it calls is inlined into it.
+    [[gnu::flatten]] bool step(Lazy<T>& out) {
         Cell<Time>* ct = times_.advance();
         if (!ct) failEnd(Op::Integral);
         if (first_) {

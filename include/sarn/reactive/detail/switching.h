@@ -120,7 +120,9 @@ public:
     SwitchProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
         : in_(i), e_(std::move(e)), cur_(std::move(c)) {}
 
-    Made make() override {
+    // Run once per element: everything it calls is inlined into it.
+
+    [[gnu::flatten]] Made make() override {
         if (sample_ > 0) {
             Lazy<Occ<BT>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
@@ -208,7 +210,9 @@ public:
     StepProd(const InputStreams& i, Lazy<T> a, TreeReader<Occ<T>> e)
         : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
 
-    Made make() override {
+    // Run once per element: everything it calls is inlined into it.
+
+    [[gnu::flatten]] Made make() override {
         if (sample_ > 0) {
             Lazy<Occ<T>> ev;
             if (!e_.next(ev)) failEnd(Op::Switch);
