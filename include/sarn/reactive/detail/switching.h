@@ -121,7 +121,6 @@ public:
         : in_(i), e_(std::move(e)), cur_(std::move(c)) {}
 
     // Run once per element: everything it calls is inlined into it.
-
     [[gnu::flatten]] Made make() override {
         if (sample_ > 0) {
             Lazy<Occ<BT>> ev;
@@ -211,7 +210,6 @@ public:
         : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
 
     // Run once per element: everything it calls is inlined into it.
-
     [[gnu::flatten]] Made make() override {
         if (sample_ > 0) {
             Lazy<Occ<T>> ev;
