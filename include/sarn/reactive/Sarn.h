@@ -390,16 +390,23 @@ Event<Unit> when(const Behavior<bool>& b);
 template <class B>
 using List = Stream<B>;
 
+namespace detail {
+// e withElem xs, carrying the pair or the list element alone.
+template <Carries C, class A, class B>
+Event<Carried<C, A, B>> withElemEvent(const Event<A>& e, const List<B>& xs) {
+    using R = Carried<C, A, B>;
+    return Event<R>(node<Occ<R>>(
+        [](const InputStreams& i, const Event<A>& e, const Ref<Cell<B>>& xs) {
+            return headCell<Occ<R>>(new WithElemProd<A, B, C>(streamOf(e, i), xs));
+        },
+        false, e, xs.head()));
+}
+}  // namespace detail
+
 // e withElem xs: the n-th occurrence carries (its value, the n-th element).
 template <class A, class B>
 Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
-    using R = std::pair<A, B>;
-    return Event<R>(detail::node<Occ<R>>(
-        [](const InputStreams& i, const Event<A>& e, const detail::Ref<detail::Cell<B>>& xs) {
-            return detail::headCell<Occ<R>>(
-                new detail::WithElemProd<A, B, detail::Carries::Pair>(detail::streamOf(e, i), xs));
-        },
-        false, e, xs.head()));
+    return detail::withElemEvent<detail::Carries::Pair>(e, xs);
 }
 template <class A, class B>
 Event<std::pair<A, B>> withElem(const Event<A>& e, std::vector<B> xs) {
@@ -408,12 +415,7 @@ Event<std::pair<A, B>> withElem(const Event<A>& e, std::vector<B> xs) {
 // e withElem_ xs: the n-th occurrence carries the n-th element.
 template <class A, class B>
 Event<B> withElem_(const Event<A>& e, List<B> xs) {
-    return Event<B>(detail::node<Occ<B>>(
-        [](const InputStreams& i, const Event<A>& e, const detail::Ref<detail::Cell<B>>& xs) {
-            return detail::headCell<Occ<B>>(
-                new detail::WithElemProd<A, B, detail::Carries::Other>(detail::streamOf(e, i), xs));
-        },
-        false, e, xs.head()));
+    return detail::withElemEvent<detail::Carries::Other>(e, xs);
 }
 template <class A, class B>
 Event<B> withElem_(const Event<A>& e, std::vector<B> xs) {

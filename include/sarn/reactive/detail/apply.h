@@ -300,6 +300,17 @@ Lazy<R> applyVal(const F& f, const Lazy<A>&... a) {
         return userApply<R>(f, a...);
 }
 
+// f as an operation on pending values: applied when read, or as soon as the
+// arguments are known for an operation of the system's own.
+template <class R, class F>
+struct Applier {
+    F f;
+    template <class... A>
+    Lazy<R> operator()(const Lazy<A>&... a) const {
+        return applyVal<R>(f, a...);
+    }
+};
+
 // The same for arguments that go once f has them: known ones are moved into
 // f, so that a handle (a picture's, a region's) is not copied and let go
 // again at every sample.

@@ -354,15 +354,6 @@ Ref<Cell<R>> mapStreams(F f, Ref<Cell<A>>... heads);
 template <Logic L>
 Lazy<bool> logicVal(const Lazy<bool>& a, const Lazy<bool>& b);
 
-// A safe function applied to pending values, as a lifting's own stream applies it.
-template <class R, class F>
-struct ApplyOp {
-    F f;
-    template <class... A>
-    Lazy<R> operator()(const Lazy<A>&... a) const {
-        return applyVal<R>(f, a...);
-    }
-};
 template <Logic L>
 struct LogicOp {
     Lazy<bool> operator()(const Lazy<bool>& a, const Lazy<bool>& b) const {
@@ -403,7 +394,7 @@ template <class R, bool Lifted, class F, class... A>
 NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
     if (!fusionOn()) {
         if constexpr (Lifted)
-            return makeNode<UnfusedNode<R, ApplyOp<R, F>, A...>>(ApplyOp<R, F>{std::move(f)}, true,
+            return makeNode<UnfusedNode<R, Applier<R, F>, A...>>(Applier<R, F>{std::move(f)}, true,
                                                                  bs...);
         else
             return makeNode<UnfusedNode<R, F, A...>>(std::move(f), F::shareable, bs...);

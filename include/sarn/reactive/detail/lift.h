@@ -57,17 +57,6 @@ Ref<Cell<R>> mapValStream(F f, Ref<Cell<A>> in) {
 
 // ---- pointwise lifting ---------------------------------------------------------
 
-// f applied to pending values: when it is read, or as soon as the arguments
-// are known for an operation of the system's own.
-template <class R, class F>
-struct Applier {
-    F f;
-    template <class... A>
-    Lazy<R> operator()(const Lazy<A>&... a) const {
-        return applyVal<R>(f, a...);
-    }
-};
-
 template <class R, class F, class... A>
 Ref<Cell<R>> liftStreams(const F& f, Ref<Cell<A>>... heads) {
     return mapStreams<R>(Applier<R, F>{f}, std::move(heads)...);

@@ -88,15 +88,28 @@ private:
     Lazy<T> target_;
 };
 
-// The input's own pace: a switch moves along both input streams at every
-// sample, so that a behaviour handed over is applied to the input from that
-// sample on.
-class InputPace {
+// The pace of switch, untilB and step. At every element after the first,
+// the event's element at the sample before, read at once: an occurrence at
+// sample k hands over from sample k + 1 on. Then the input's next sample, so
+// that a behaviour handed over is applied to the input from that sample on.
+template <class A>
+class HandOverPace {
 public:
-    explicit InputPace(const InputStreams& i)
-        : actions_(i.actions().head()), times_(i.times().head()) {}
-    // Moves on to the next sample; false at the end of the input.
-    bool advance() { return actions_.advance() && times_.advance(); }
+    HandOverPace(const InputStreams& i, TreeReader<Occ<A>> e)
+        : actions_(i.actions().head()), times_(i.times().head()), e_(std::move(e)) {}
+    // The occurrence at the sample before the next element, if any (none
+    // before element 0); fails as `op` at the event's end.
+    Occ<A> occurrence(Op op) {
+        if (sample_ == 0) return {};
+        Lazy<Occ<A>> ev;
+        if (!e_.next(ev)) failEnd(op);
+        return ev.get();
+    }
+    // Moves on to the next element's sample; fails as `op` at the input's end.
+    void moveOn(Op op) {
+        if (!actions_.advance() || !times_.advance()) failEnd(op);
+        ++sample_;
+    }
     // The input from the current sample on.
     InputStreams rest() const {
         return InputStreams{Stream<Action>(actions_.ref()), Stream<Time>(times_.ref())};
@@ -104,32 +117,29 @@ public:
     void edges(std::vector<RcObj*>& out) const {
         actions_.edges(out);
         times_.edges(out);
+        e_.edges(out);
     }
 
 private:
     Cursor<Action> actions_;
     Cursor<Time> times_;
+    TreeReader<Occ<A>> e_;
+    std::int64_t sample_ = 0;  // the element reached next
 };
 
 template <class T>
 class SwitchProd final : public ProducerOn<T, SwitchProd<T>> {
 public:
     // What it holds.
-    auto inputs() { return std::tie(in_, e_, cur_, pend_); }
+    auto inputs() { return std::tie(pace_, cur_, pend_); }
     using BT = Behavior<T>;
     SwitchProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
-        : in_(i), e_(std::move(e)), cur_(std::move(c)) {}
+        : pace_(i, std::move(e)), cur_(std::move(c)) {}
 
     // Run once per element: everything it calls is inlined into it.
     [[gnu::flatten]] Made make() override {
-        if (sample_ > 0) {
-            Lazy<Occ<BT>> ev;
-            if (!e_.next(ev)) failEnd(Op::Switch);
-            const Occ<BT>& o = ev.get();
-            if (o) handOver(*o);
-        }
-        if (!in_.advance()) failEnd(Op::Switch);
-        ++sample_;
+        if (Occ<BT> o = pace_.occurrence(Op::Switch)) handOver(*o);
+        pace_.moveOn(Op::Switch);
         return makeRef<Cell<T>>(current(index_++));
     }
 
@@ -141,7 +151,7 @@ private:
         RcObj::lookSoonAfter(pend_.get());
         index_ = 0;
         cur_ = Follower<T>();
-        pend_ = makeRef<Pending<T>>(b, in_.rest());
+        pend_ = makeRef<Pending<T>>(b, pace_.rest());
     }
     Lazy<T> current(std::int64_t j) {
         if (pend_) {
@@ -152,49 +162,39 @@ private:
         return elementAt(cur_, j, Op::Switch);
     }
 
-    InputPace in_;
-    TreeReader<Occ<BT>> e_;
+    HandOverPace<BT> pace_;
     Follower<T> cur_;
     Ref<Pending<T>> pend_;
-    std::int64_t sample_ = 0;  // the element reached next
-    std::int64_t index_ = 0;   // its index in the current behaviour's stream
+    std::int64_t index_ = 0;  // the next element's index in the current behaviour's stream
 };
 
 template <class T>
 class UntilProd final : public ProducerOn<T, UntilProd<T>> {
 public:
     // What it holds.
-    auto inputs() { return std::tie(in_, e_, c_); }
+    auto inputs() { return std::tie(pace_, c_); }
     using BT = Behavior<T>;
-    UntilProd(const InputStreams& i, Ref<Cell<T>> c, Ref<Cell<Occ<BT>>> e)
-        : in_(i), e_(std::move(e)), c_(std::move(c)) {}
+    UntilProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
+        : pace_(i, std::move(e)), c_(std::move(c)) {}
 
     Made make() override {
-        if (sample_ > 0) {
-            Cell<Occ<BT>>* ce = e_.advance();
-            if (!ce) failEnd(Op::UntilB);
-            const Occ<BT>& o = ce->val.get();
-            if (o) {
-                // From here on the output is the carried behaviour's stream.
-                Ref<Cell<T>> h = streamOf(o->get(), in_.rest());
-                // The behaviour followed so far may be a ring that nothing
-                // else holds now.
-                RcObj::lookSoon();
-                return Made::handOver(Ref<Cell<T>>(h->reachNext()));
-            }
+        if (Occ<BT> o = pace_.occurrence(Op::UntilB)) {
+            // From here on the output is the carried behaviour's stream.
+            Ref<Cell<T>> h = streamOf(o->get(), pace_.rest());
+            // The behaviour followed so far may be a ring that nothing else
+            // holds now.
+            RcObj::lookSoon();
+            return Made::handOver(Ref<Cell<T>>(h->reachNext()));
         }
-        if (!in_.advance()) failEnd(Op::UntilB);
+        pace_.moveOn(Op::UntilB);
         Cell<T>* cc = c_.advance();
         if (!cc) failEnd(Op::UntilB);
-        ++sample_;
         return makeRef<Cell<T>>(cc->val);
     }
 
 private:
-    InputPace in_;
-    Cursor<Occ<BT>> e_;
+    HandOverPace<BT> pace_;
     Cursor<T> c_;
-    std::int64_t sample_ = 0;  // the element reached next
 };
 
 // a step e: the switch from the constant a to the constant of each
@@ -205,36 +205,28 @@ template <class T>
 class StepProd final : public ProducerOn<T, StepProd<T>> {
 public:
     // What it holds.
-    auto inputs() { return std::tie(in_, e_, cur_); }
+    auto inputs() { return std::tie(pace_, cur_); }
     StepProd(const InputStreams& i, Lazy<T> a, TreeReader<Occ<T>> e)
-        : in_(i), e_(std::move(e)), cur_(std::move(a)) {}
+        : pace_(i, std::move(e)), cur_(std::move(a)) {}
 
     // Run once per element: everything it calls is inlined into it.
     [[gnu::flatten]] Made make() override {
-        if (sample_ > 0) {
-            Lazy<Occ<T>> ev;
-            if (!e_.next(ev)) failEnd(Op::Switch);
-            const Occ<T>& o = ev.get();
-            if (o) {
-                // The value shown so far, while it holds engine objects
-                // (pending, a step of its own snapshot), may hold a ring that
-                // nothing else holds now.
-                std::vector<RcObj*> held;
-                cur_.edges(held);
-                if (!held.empty()) RcObj::lookSoon();
-                cur_ = *o;
-            }
+        if (Occ<T> o = pace_.occurrence(Op::Switch)) {
+            // The value shown so far, while it holds engine objects (pending,
+            // a step of its own snapshot), may hold a ring that nothing else
+            // holds now.
+            std::vector<RcObj*> held;
+            cur_.edges(held);
+            if (!held.empty()) RcObj::lookSoon();
+            cur_ = std::move(*o);
         }
-        if (!in_.advance()) failEnd(Op::Switch);
-        ++sample_;
+        pace_.moveOn(Op::Switch);
         return makeRef<Cell<T>>(cur_);
     }
 
 private:
-    InputPace in_;
-    TreeReader<Occ<T>> e_;
+    HandOverPace<T> pace_;
     Lazy<T> cur_;
-    std::int64_t sample_ = 0;  // the element reached next
 };
 
 // step: one cache per behaviour value, as every switch.
