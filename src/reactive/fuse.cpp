@@ -69,8 +69,11 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
                 in_.push_back(nullptr);
                 // An inline leaf is computed once, where it first appears.
                 kind.push_back(kind[j] == Step ? Same : kind[j]);
-            } else if (InlineLeaf* in = l.inlined(
-                           l.node.get(), i, loud - (l.quiet ? 0 : 1) == 0 ? r : Reading::Later)) {
+            } else if (InlineLeaf* in =
+                           !fusionOn()
+                               ? nullptr
+                               : l.inlined(l.node.get(), i,
+                                           loud - (l.quiet ? 0 : 1) == 0 ? r : Reading::Later)) {
                 in_.push_back(in);
                 at_.push_back(in->cell());
                 at_.back()->retain();

@@ -29,10 +29,10 @@
 // nobody else sees, rather than making a cell per element.
 //
 // For tests only, fusion can be switched off (setFusion): the behaviours
-// built while it is off make one stream per operator, each reading its
-// operands' own streams, so that a test can check that nobody can tell the
-// two apart. The switch is read only while behaviours are built (and a
-// tree's reader is made), never per sample.
+// built while it is off make one stream per operator (a tree of one, over its
+// operands' own streams, none shared or computed in place), so that a test
+// can check that nobody can tell the two apart. The switch is read only
+// while behaviours are built and streams applied, never per sample.
 #pragma once
 
 #include <array>
@@ -258,7 +258,8 @@ struct FusedNode final : NodeOn<R, FusedNode<R>> {
         : root(std::move(root)),
           leaves(std::move(leaves)),
           shape(shape),
-          same(sharedLeaves(this->leaves)) {}
+          same(fusionOn() ? sharedLeaves(this->leaves)
+                          : std::vector<std::int32_t>(this->leaves.size(), -1)) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override { return applyFor(i, Reading::Later); }
     Ref<Cell<R>> applyFor(const InputStreams& i, Reading reading) const override {
         FusedCursors at(leaves, same, i, reading);
@@ -293,7 +294,9 @@ template <class A>
 std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeShape& shape,
                       ExprPtr<A>& root) {
     const auto at = static_cast<std::uint32_t>(leaves.size());
-    const auto* f = dynamic_cast<const FusedNode<A>*>(b.get());
+    // With fusion off every operator is a tree of one, over its operands'
+    // own streams.
+    const auto* f = fusionOn() ? dynamic_cast<const FusedNode<A>*>(b.get()) : nullptr;
     if (f && f->shape.size < kMaxFusedSize) {
         root = f->root;
         leaves.insert(leaves.end(), f->leaves.begin(), f->leaves.end());
@@ -346,59 +349,11 @@ TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i, Reading r = 
     return readTree(nodeOf(b), i, r);
 }
 
-// ---- fusion switched off ---------------------------------------------------------------
-
-// Defined in lift.h.
-template <class R, class F, class... A>
-Ref<Cell<R>> mapStreams(F f, Ref<Cell<A>>... heads);
-template <Logic L>
-Lazy<bool> logicVal(const Lazy<bool>& a, const Lazy<bool>& b);
-
-template <Logic L>
-struct LogicOp {
-    Lazy<bool> operator()(const Lazy<bool>& a, const Lazy<bool>& b) const {
-        return logicVal<L>(a, b);
-    }
-};
-
-// One operator of a tree as its own stream over its operands' streams (fusion
-// off): element k is f of their elements k. It says what the tree would
-// say of itself.
-template <class R, class F, class... A>
-struct UnfusedNode final : NodeOn<R, UnfusedNode<R, F, A...>> {
-    UnfusedNode(F f, bool pure, const Behavior<A>&... bs)
-        : f(std::move(f)), pure(pure), bs(bs...) {}
-    Ref<Cell<R>> apply(const InputStreams& i) const override {
-        return std::apply(
-            [&](const Behavior<A>&... b) { return mapStreams<R>(f, nodeOf(b)->apply(i)...); }, bs);
-    }
-    bool shareable() const override {
-        return pure &&
-               std::apply([](const Behavior<A>&... b) { return (nodeOf(b)->shareable() && ...); },
-                          bs);
-    }
-    bool reachesQuietly() const override {
-        return std::apply(
-            [](const Behavior<A>&... b) { return (nodeOf(b)->reachesQuietly() && ...); }, bs);
-    }
-    F f;
-    bool pure;
-    std::tuple<Behavior<A>...> bs;
-    auto inputs() { return std::tie(bs); }
-};
-
 // The behaviour of the safe f lifted over bs (Lifted), or of the operation
 // f on pending values over bs, as one tree with theirs. An operation on
 // pending values says whether it is shareable (see TreeShape).
 template <class R, bool Lifted, class F, class... A>
 NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
-    if (!fusionOn()) {
-        if constexpr (Lifted)
-            return makeNode<UnfusedNode<R, Applier<R, F>, A...>>(Applier<R, F>{std::move(f)}, true,
-                                                                 bs...);
-        else
-            return makeNode<UnfusedNode<R, F, A...>>(std::move(f), F::shareable, bs...);
-    }
     using Op = OpExpr<R, Lifted, F, A...>;
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
@@ -416,8 +371,6 @@ NodePtr<R> fuseOp(F f, const Behavior<A>&... bs) {
 // a && b (L = And) or a || b (L = Or), as one tree with theirs.
 template <Logic L>
 NodePtr<bool> fuseLogic(const Behavior<bool>& a, const Behavior<bool>& b) {
-    if (!fusionOn())
-        return makeNode<UnfusedNode<bool, LogicOp<L>, bool, bool>>(LogicOp<L>{}, true, a, b);
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
     ExprPtr<bool> ra, rb;
