@@ -22,7 +22,6 @@ private:
 
 CellBase::~CellBase() {
     if (link_ == Link::Linked && next_ != this) next_->release();
-    delete prod_;
 }
 
 CellBase* CellBase::produce() {
@@ -33,10 +32,9 @@ CellBase* CellBase::produce() {
     case Link::Linked: return next_;
     case Link::Open: break;
     }
-    ProducerBase* p = prod_;
-    if (!p) failLoop();
+    if (!prod_) failLoop();
     EngineScope scope;
-    prod_ = nullptr;
+    std::unique_ptr<ProducerBase> p = std::move(prod_);
     link_ = Link::Busy;
     Made made;
     try {
@@ -44,19 +42,19 @@ CellBase* CellBase::produce() {
     } catch (...) {
         link_ = Link::Broken;
         error_ = std::current_exception();
-        delete p;
+        p.reset();
         throw;
     }
     CellBase* n = made.cell;
     if (!n) {
         link_ = Link::Ended;
-        delete p;
+        p.reset();
         return nullptr;
     }
     if (!made.handsOver)
-        n->prod_ = p;
+        n->prod_ = std::move(p);
     else
-        delete p;
+        p.reset();
     next_ = n;
     link_ = Link::Linked;
     return n;
@@ -85,11 +83,10 @@ void CellBase::continueAs(CellBase* r) {
     }
     if (r->link_ == Link::Open && r->refs() == 1 && r->prod_) {
         // Nobody else has r: take its producer over.
-        prod_ = r->prod_;
-        r->prod_ = nullptr;
+        prod_ = std::move(r->prod_);
         return;
     }
-    prod_ = new AliasProducer(r);
+    prod_ = std::make_unique<AliasProducer>(r);
 }
 
 void CellBase::edges(std::vector<RcObj*>& out) const {
@@ -105,9 +102,7 @@ void CellBase::unlink() noexcept {
         link_ = Link::Ended;
         n->release();
     }
-    ProducerBase* p = prod_;
-    prod_ = nullptr;
-    delete p;
+    prod_.reset();
     dropValue();
 }
 

@@ -74,7 +74,7 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
                                ? nullptr
                                : l.inlined(l.node.get(), i,
                                            loud - (l.quiet ? 0 : 1) == 0 ? r : Reading::Later)) {
-                in_.push_back(in);
+                in_.emplace_back(in);
                 at_.push_back(in->cell());
                 at_.back()->retain();
                 kind.push_back(Step);
@@ -106,7 +106,8 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
     }
 }
 
-FusedCursors::FusedCursors(CellBase* head) : at_{head}, in_{nullptr} {
+FusedCursors::FusedCursors(CellBase* head) : at_{head} {
+    in_.emplace_back();
     if (!head->isConst()) moves_.push_back(Move{0, MoveFollow, 0});
 }
 
@@ -120,7 +121,6 @@ FusedCursors::FusedCursors(FusedCursors&& o) noexcept
 FusedCursors::~FusedCursors() { release(); }
 
 void FusedCursors::release() noexcept {
-    for (InlineLeaf* in : in_) delete in;
     for (CellBase* c : at_) c->release();
     in_.clear();
     at_.clear();
@@ -159,7 +159,7 @@ bool FusedCursors::advance() {
 
 void FusedCursors::edges(std::vector<RcObj*>& out) const {
     for (CellBase* c : at_) out.push_back(c);
-    for (InlineLeaf* in : in_)
+    for (const std::unique_ptr<InlineLeaf>& in : in_)
         if (in) in->edges(out);
 }
 

@@ -51,8 +51,6 @@ Ref<CellBase> MemoBase::enter(const InputStreams& i, Ref<CellBase> fresh) {
     return fresh;
 }
 
-AnchoredProducer::~AnchoredProducer() { delete inner_; }
-
 Made AnchoredProducer::make() {
     Made n = inner_->make();
     if (!n.cell) return n;
@@ -76,15 +74,16 @@ void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& 
     std::int64_t idx = 0;
     walk(end, idx, std::numeric_limits<std::int64_t>::max(), false);
     c = end.get();
-    c->wrapProducer([&](ProducerBase* p) -> ProducerBase* {
-        auto* a = dynamic_cast<AnchoredProducer*>(p);
-        if (!a) a = new AnchoredProducer(p, anchors.front(), c);
+    c->wrapProducer([&](std::unique_ptr<ProducerBase> p) -> std::unique_ptr<ProducerBase> {
+        if (!dynamic_cast<AnchoredProducer*>(p.get()))
+            p = std::make_unique<AnchoredProducer>(std::move(p), anchors.front(), c);
+        auto* a = static_cast<AnchoredProducer*>(p.get());
         for (const auto& x : anchors) {
             bool have = false;
             for (const auto& y : a->anchors_) have = have || y.get() == x.get();
             if (!have) a->anchors_.push_back(x);
         }
-        return a;
+        return p;
     });
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,7 @@ public:
     // that owns p. Only on a cell not followed yet.
     template <class Wrap>
     void wrapProducer(Wrap&& wrap) {
-        if (link_ == Link::Open && prod_) prod_ = wrap(prod_);
+        if (link_ == Link::Open && prod_) prod_ = wrap(std::move(prod_));
     }
 
     // Makes n the element after this one; for building fixed chains (an
@@ -104,7 +105,7 @@ protected:
         link_ = Link::Linked;
         next_ = this;
     }
-    void setProducer(ProducerBase* p) noexcept { prod_ = p; }
+    void setProducer(ProducerBase* p) noexcept { prod_.reset(p); }
     virtual void valueEdges(std::vector<RcObj*>&) const {}
     virtual void dropValue() noexcept {}
 
@@ -112,9 +113,9 @@ private:
     CellBase* produce();
     Link link_ = Link::Open;
     bool isConst_ = false;
-    CellBase* next_ = nullptr;      // owned when Linked (and not this)
-    ProducerBase* prod_ = nullptr;  // owned when Open
-    std::exception_ptr error_;      // when Broken
+    CellBase* next_ = nullptr;            // owned when Linked (and not this)
+    std::unique_ptr<ProducerBase> prod_;  // while Open: what makes the next element
+    std::exception_ptr error_;            // when Broken
 };
 
 template <class T>

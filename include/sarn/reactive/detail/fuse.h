@@ -206,8 +206,8 @@ public:
 
 private:
     void release() noexcept;
-    std::vector<CellBase*> at_;    // one reference each
-    std::vector<InlineLeaf*> in_;  // owned, where computed in place
+    std::vector<CellBase*> at_;                    // one reference each
+    std::vector<std::unique_ptr<InlineLeaf>> in_;  // where computed in place
     // What reaching the next sample does, leaf by leaf in order, for the
     // leaves that move (constant ones and an inline leaf's later
     // appearances have nothing to do). Follow: a stream reached element by

@@ -166,11 +166,10 @@ void countMiss();
 // as a place a ring may pass through.
 class AnchoredProducer final : public ProducerBase, public RingSource {
 public:
-    AnchoredProducer(ProducerBase* inner, Ref<const RcObj> anchor, CellBase* owner)
-        : inner_(inner), owner_(owner) {
+    AnchoredProducer(std::unique_ptr<ProducerBase> inner, Ref<const RcObj> anchor, CellBase* owner)
+        : inner_(std::move(inner)), owner_(owner) {
         anchors_.push_back(std::move(anchor));
     }
-    ~AnchoredProducer() override;
     Made make() override;
     void edges(std::vector<RcObj*>& out) const override;
     RcObj* ringMember() const noexcept override { return owner_; }
@@ -178,8 +177,8 @@ public:
     static void anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors);
 
 private:
-    ProducerBase* inner_;  // owned
-    CellBase* owner_;      // the cell that owns this producer
+    std::unique_ptr<ProducerBase> inner_;
+    CellBase* owner_;  // the cell that owns this producer
     std::vector<Ref<const RcObj>> anchors_;
 };
 
