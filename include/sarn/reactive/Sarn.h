@@ -349,7 +349,9 @@ Behavior<T> log1mexp(const Behavior<T>& a) {
 // ---- event operators ---------------------------------------------------------------------
 
 // e =>> f: each occurrence's value passed through f (computed when used;
-// a parameter of f that is Lazy<A> gets the value unevaluated).
+// a parameter of f that is Lazy<A> gets the value unevaluated, and one that
+// is LazyPair<A1, A2>, for an event of pairs, gets the pair with both
+// components unevaluated: f computes only the one it reads).
 template <class A, class F>
 Event<ResultOf<F, A>> operator>>=(const Event<A>& e, F f) {
     using R = ResultOf<F, A>;
@@ -403,7 +405,9 @@ Event<Carried<C, A, B>> withElemEvent(const Event<A>& e, const List<B>& xs) {
 }
 }  // namespace detail
 
-// e withElem xs: the n-th occurrence carries (its value, the n-th element).
+// e withElem xs: the n-th occurrence carries (its value, the n-th element),
+// the element reached at the occurrence and read only when used (take the
+// pair as a LazyPair in =>> to read the value alone).
 template <class A, class B>
 Event<std::pair<A, B>> withElem(const Event<A>& e, List<B> xs) {
     return detail::withElemEvent<detail::Carries::Pair>(e, xs);
@@ -444,7 +448,9 @@ Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>
 }
 
 // e snapshot b: each occurrence carries (its value, b at that sample); b is
-// looked at only at occurrences whose value is used.
+// looked at only where the pair's second part is used: a function that
+// takes the pair as LazyPair<A, B> (in =>>) and reads only the first reads
+// nothing of b. Reaching an occurrence reaches nothing of e or b.
 template <class A, class B>
 Event<std::pair<A, B>> snapshot(const Event<A>& e, const Behavior<B>& b) {
     return Event<std::pair<A, B>>(
