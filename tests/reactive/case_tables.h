@@ -24,14 +24,6 @@ using sarn::Lazy;
 using sarn::Stream;
 using sarn::Unit;
 
-// A behaviour of the listed values, one per sample, on any input: reading a
-// sample past the list fails.
-template <class T>
-Behavior<T> listed(std::vector<T> xs) {
-    return Behavior<T>(std::function<Stream<T>(const InputStreams&)>(
-        [xs](const InputStreams&) { return Stream<T>::fromList(xs); }));
-}
-
 // A definition that needs its own present value: reading `read` fails
 // with <<loop>>.
 struct LoopCase {

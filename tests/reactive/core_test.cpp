@@ -3,8 +3,6 @@
 // needs itself failing with <<loop>>.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <functional>
 #include <optional>
 
@@ -18,22 +16,6 @@ using namespace sarntest;
 namespace {
 
 void collect() { detail::RcObj::collectRings(); }
-
-// Runs f on a thread with a small stack: anything that recursed once per
-// element would overflow it.
-void onSmallStack(const std::function<void()>& f) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t th;
-    auto run = [](void* p) -> void* {
-        (*static_cast<const std::function<void()>*>(p))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&th, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
-    pthread_join(th, nullptr);
-    pthread_attr_destroy(&attr);
-}
 
 // The lagging ball: an integral of an expression of itself, a ring of
 // streams once applied.

@@ -19,14 +19,6 @@ using namespace sarntest;
 
 namespace {
 
-// A behaviour of the listed values, one per sample, on any input: reading a
-// sample past the list fails.
-template <class T>
-Behavior<T> listed(std::vector<T> xs) {
-    return Behavior<T>(std::function<Stream<T>(const InputStreams&)>(
-        [xs](const InputStreams&) { return Stream<T>::fromList(xs); }));
-}
-
 // The values of the first n occurrences' samples of e on in, as text.
 template <class T>
 std::string valuesOf(const Event<T>& e, const InputStreams& in, std::size_t n) {

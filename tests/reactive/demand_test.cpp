@@ -21,13 +21,6 @@ using namespace sarntest;
 
 namespace {
 
-// A behaviour of the listed values, one per sample, on any input.
-template <class T>
-Behavior<T> listed(std::vector<T> xs) {
-    return Behavior<T>(std::function<Stream<T>(const InputStreams&)>(
-        [xs](const InputStreams&) { return Stream<T>::fromList(xs); }));
-}
-
 // Ticks every 0.1 s after a move to pixel (400, 150), the inch point (1, 1).
 InputStreams moveThenTenths() {
     return endless([](std::size_t k) { return k == 0 ? moveTo(400, 150) : tick(); },

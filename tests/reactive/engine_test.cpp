@@ -4,8 +4,6 @@
 // pending value that needs itself, and a long chain of pending values.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -17,6 +15,7 @@
 #include "sarn/reactive/detail/value.h"
 #include "support/child.h"
 #include "support/depth.h"
+#include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn::detail;
 
@@ -56,22 +55,6 @@ public:
     void run() override { value.emplace(0); }
     void drop() noexcept override {}
 };
-
-// Runs f on a thread with a small stack: anything that recursed once per
-// element would overflow it.
-void onSmallStack(const std::function<void()>& f) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t th;
-    auto run = [](void* p) -> void* {
-        (*static_cast<const std::function<void()>*>(p))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&th, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
-    pthread_join(th, nullptr);
-    pthread_attr_destroy(&attr);
-}
 
 }  // namespace
 
@@ -158,7 +141,9 @@ TEST(Engine, AValueThatNeedsItselfFailsWithLoop) {
 TEST(Engine, AMillionPendingValuesAreForcedFromTheEndAtFlatStack) {
     RcObj::collectRings();
     const std::int64_t before = RcObj::live();
-    onSmallStack([before] {
+    // Engine objects are counted per thread: this one's from its own start.
+    sarntest::onSmallStack([] {
+        const std::int64_t before = RcObj::live();
         Lazy<int> v(0);
         for (int k = 0; k < kDeep; ++k) v = Lazy<int>(Ref<Thunk<int>>(new Succ(v)));
         EXPECT_EQ(RcObj::live() - before, kDeep);

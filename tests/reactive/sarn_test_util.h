@@ -1,6 +1,11 @@
 // Input streams and readers shared by the reactive language's tests.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +55,31 @@ InputStreams endless(A actions, T times) {
 inline InputStreams endlessTicks() {
     return endless([](std::size_t) { return tick(); },
                    [](std::size_t k) { return static_cast<Time>(k) / 100.0f; });
+}
+
+// A behaviour of the listed values, one per sample, on any input: reading a
+// sample past the list fails.
+template <class T>
+sarn::Behavior<T> listed(std::vector<T> xs) {
+    return sarn::Behavior<T>(std::function<sarn::Stream<T>(const InputStreams&)>(
+        [xs](const InputStreams&) { return sarn::Stream<T>::fromList(xs); }));
+}
+
+// Runs f on a thread with a small stack: anything that recursed once per
+// element would overflow it.
+inline void onSmallStack(const std::function<void()>& f) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t th;
+    auto run = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    const int made = pthread_create(&th, &attr, run, const_cast<std::function<void()>*>(&f));
+    if (made == 0) pthread_join(th, nullptr);
+    pthread_attr_destroy(&attr);
+    ASSERT_EQ(made, 0);
 }
 
 // Which of the first n samples of an event occur.
