@@ -20,17 +20,25 @@ MemoCounts counts;
 void countHit() { ++counts.hits; }
 void countMiss() { ++counts.misses; }
 
-void InputObj::forget(const void* key) {
+InputObj::~InputObj() {
+    for (const auto& e : memo) e.first->owner = nullptr;
+}
+
+void InputObj::forget(const MemoBase* cache) {
+    // The stream goes once the list is whole again: freeing it may free
+    // caches that forget their own entries here.
+    Ref<RcObj> gone;
     for (std::size_t i = 0; i < memo.size(); ++i)
-        if (memo[i].first == key) {
+        if (memo[i].first == cache) {
+            gone = std::move(memo[i].second);
             memo[i] = std::move(memo.back());
             memo.pop_back();
-            return;
+            break;
         }
 }
 
 MemoBase::~MemoBase() {
-    if (auto o = owner.lock()) o->forget(this);
+    if (owner) owner->forget(this);
 }
 
 CellBase* MemoBase::lookup(const InputStreams& i) {
@@ -43,11 +51,11 @@ CellBase* MemoBase::lookup(const InputStreams& i) {
 }
 
 Ref<CellBase> MemoBase::enter(const InputStreams& i, Ref<CellBase> fresh) {
-    if (auto o = owner.lock()) o->forget(this);
+    if (owner) owner->forget(this);
     i.object()->remember(this, fresh);
     serial = i.serial();
     head = fresh.get();
-    owner = i.object();
+    owner = i.object().get();
     return fresh;
 }
 

@@ -172,16 +172,19 @@ private:
 };
 
 namespace detail {
+struct MemoBase;
 struct InputObj {
     std::uint64_t serial;
     Ref<Cell<Action>> actions;
     Ref<Cell<Time>> times;
     // The streams that one-entry caches have made for this object; they live
     // as long as the object can still be asked for them.
-    std::vector<std::pair<const void*, Ref<RcObj>>> memo;
+    std::vector<std::pair<MemoBase*, Ref<RcObj>>> memo;
 
-    void remember(const void* key, Ref<RcObj> s) { memo.emplace_back(key, std::move(s)); }
-    void forget(const void* key);
+    // Tells each cache that its entry went with the object.
+    ~InputObj();
+    void remember(MemoBase* cache, Ref<RcObj> s) { memo.emplace_back(cache, std::move(s)); }
+    void forget(const MemoBase* cache);
 };
 std::uint64_t nextSerial();
 }  // namespace detail

@@ -192,8 +192,8 @@ struct KeptAlive final : RcObj {
 
 struct MemoBase {
     std::uint64_t serial = 0;
-    CellBase* head = nullptr;  // owned by the entry in the object
-    std::weak_ptr<InputObj> owner;
+    CellBase* head = nullptr;   // owned by the entry in the object
+    InputObj* owner = nullptr;  // whose entry holds the stream, while it lives
     ~MemoBase();
     // The stream kept for i, or null (and the entry cleared) on a miss.
     CellBase* lookup(const InputStreams& i);
