@@ -125,3 +125,17 @@ void runSampler(const SampleNode& root, Time t, void (*collect)(Sampler&, void*)
 }
 
 }  // namespace animation::detail
+
+namespace animation::detail {
+
+const Behavior<Time>& timeBehavior() {
+    static const Behavior<Time> b{[](Time t) { return t; }};
+    return b;
+}
+
+const Behavior<Time>& slowTimeBehavior() {
+    static const Behavior<Time> b = Behavior<Time>::fromRational(1, 10) * timeBehavior();
+    return b;
+}
+
+}  // namespace animation::detail

@@ -119,3 +119,13 @@ PictureAnimation overManyA(std::vector<PictureAnimation> as) {
 }
 
 }  // namespace animation
+
+namespace animation::detail {
+
+const Behavior<geo::Picture>& combineExample() {
+    static const Behavior<geo::Picture> b =
+        over(lift0(over(empty<geo::Picture>(), p)), empty<Behavior<geo::Picture>>());
+    return b;
+}
+
+}  // namespace animation::detail

@@ -615,12 +615,20 @@ auto lift3(F f, Behavior<A> a, Behavior<B> b, Behavior<C> c) {
 
 // ---- clocks and time transformation ------------------------------------------
 
+// The program-wide behaviours here and in Vocabulary.h and Combine.h name
+// the one value the library keeps for each, made on first use: a file that
+// uses them compiles none of their making.
+namespace detail {
+const Behavior<Time>& timeBehavior();
+const Behavior<Time>& slowTimeBehavior();
+}  // namespace detail
+
 // The identity: its value at t is t.
-inline const Behavior<Time> time{[](Time t) { return t; }};
+inline const Behavior<Time>& time = detail::timeBehavior();
 
 // 0.1 * time: the single-precision product of 0.1 (the float nearest one
 // tenth) and t, so exactly 1.0 at t = 10.
-inline const Behavior<Time> slowTime = Behavior<Time>::fromRational(1, 10) * time;
+inline const Behavior<Time>& slowTime = detail::slowTimeBehavior();
 
 // At t: b(f(t)). timeTrans(8 * time, b) plays b eight times as fast;
 // timeTrans(lift0(3.0f), b) freezes b at 3.

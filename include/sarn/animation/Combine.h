@@ -252,7 +252,10 @@ inline const geo::Picture p = empty<geo::Picture>();
 
 // (lift0(empty over p)) over empty, with pictures inside and behaviours of
 // pictures outside: Over(Over(EmptyPic, EmptyPic), EmptyPic) at every time.
-inline const Behavior<geo::Picture> m =
-    over(lift0(over(empty<geo::Picture>(), p)), empty<Behavior<geo::Picture>>());
+// (The library keeps the one value, made on first use.)
+namespace detail {
+const Behavior<geo::Picture>& combineExample();
+}
+inline const Behavior<geo::Picture>& m = detail::combineExample();
 
 }  // namespace animation
