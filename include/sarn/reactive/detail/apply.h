@@ -37,12 +37,7 @@ public:
     }
     void run() override { this->value.emplace(a.get(), b.get()); }
     bool settle() noexcept override {
-        if (this->state == ThunkBase::Pending && a.known() && b.known()) {
-            run();
-            this->state = ThunkBase::Done;
-            this->drop();
-        }
-        return this->state == ThunkBase::Done;
+        return this->settleWhen([&] { return a.known() && b.known(); });
     }
     Lazy<A> a;
     Lazy<B> b;
@@ -239,15 +234,12 @@ public:
     ThunkBase* need() override { return needFrom(std::index_sequence_for<A...>{}); }
     void run() override { this->value.emplace(callWith(std::index_sequence_for<A...>{})); }
     bool settle() noexcept override {
-        if constexpr (When == Runs::WhenKnown) {
-            if (this->state == ThunkBase::Pending &&
-                std::apply([](const Lazy<A>&... a) { return (a.known() && ...); }, args_)) {
-                run();
-                this->state = ThunkBase::Done;
-                this->drop();
-            }
-        }
-        return this->state == ThunkBase::Done;
+        if constexpr (When == Runs::WhenKnown)
+            return this->settleWhen([&] {
+                return std::apply([](const Lazy<A>&... a) { return (a.known() && ...); }, args_);
+            });
+        else
+            return this->state == ThunkBase::Done;
     }
 
 private:

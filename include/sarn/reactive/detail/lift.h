@@ -144,13 +144,8 @@ public:
         this->value.emplace(a_.get() == decidingValue(L) ? decidingValue(L) : b_.get());
     }
     bool settle() noexcept override {
-        if (this->state == ThunkBase::Pending && a_.known() &&
-            (a_.get() == decidingValue(L) || b_.known())) {
-            run();
-            this->state = ThunkBase::Done;
-            this->drop();
-        }
-        return this->state == ThunkBase::Done;
+        return this->settleWhen(
+            [&] { return a_.known() && (a_.get() == decidingValue(L) || b_.known()); });
     }
 
 private:

@@ -103,7 +103,7 @@ public:
         if (sample_ == 0) return {};
         Lazy<Occ<A>> ev;
         if (!e_.next(ev)) failEnd(op);
-        return ev.get();
+        return std::move(ev).take();
     }
     // Moves on to the next element's sample; fails as `op` at the input's end.
     void moveOn(Op op) {
@@ -272,7 +272,7 @@ struct SwitchNode final : NodeOn<T, SwitchNode<T>> {
                 Ref<Cell<T>> c = streamOf(b, j);
                 if (handing == Handing::FirstOnly)
                     return headCell<T>(
-                        new UntilProd<T>(j, std::move(c), nodeOf(e)->applyFor(j, Reading::AtOnce)));
+                        new UntilProd<T>(j, std::move(c), readTree(nodeOf(e), j, Reading::AtOnce)));
                 // A switch reads its event's tree itself (see fuse.h).
                 return headCell<T>(
                     new SwitchProd<T>(j, std::move(c), readTree(nodeOf(e), j, Reading::AtOnce)));

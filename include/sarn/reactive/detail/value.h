@@ -67,6 +67,19 @@ public:
     // no one: an operation of the system's own that can neither fail nor
     // trace, whose inputs are all known. True when the value is known.
     virtual bool settle() noexcept { return state == Done; }
+
+protected:
+    // settle() of a safe computation: its value now, where ready() says
+    // the inputs it takes are known.
+    template <class Ready>
+    bool settleWhen(Ready ready) noexcept {
+        if (state == Pending && ready()) {
+            run();
+            state = Done;
+            drop();
+        }
+        return state == Done;
+    }
 };
 
 // Evaluates t and everything it needs. Afterwards t is Done or Failed.
