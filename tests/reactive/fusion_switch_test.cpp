@@ -3,9 +3,10 @@
 // and misses the one-entry caches as often, built either way.
 //
 // Each case runs in a child process per mode, its table built there after
-// the switch is set: the program-wide behaviours (the action events, the
-// mouse) are built at their first use, so they too are built in the mode
-// under test, and never in this process, which the children copy.
+// the switch is set. The program-wide behaviours (time, the action events,
+// the mouse) are built before main, but each is built as either mode builds
+// it (see scenes_fusion_test's ProgramWideBehavioursAreBuiltAsEitherModeBuildsThem):
+// what the switch decides for them, it decides when they are applied.
 #include <gtest/gtest.h>
 
 #include <cstddef>
