@@ -52,18 +52,19 @@ struct Table {
 
 const std::vector<Table>& tables() {
     using namespace cases;
+    const auto readAt3At0 = [](const LazyArgCase& c) {
+        const sarn::Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
+        const float at3 = s.at(3);
+        std::printf("%g %g", double(at3), double(s.at(0)));
+    };
     static const std::vector<Table> all = {
         {"Loop", runsOf(loopCases, [](const LoopCase& c) { c.read(); })},
         {"UnusedTrace", runsOf(unusedTraceCases,
                                [](const UnusedTraceCase& c) {
                                    printAll(c.b(ticksAt({1, 2, 3})).take(3));
                                })},
-        {"LazyArg", runsOf(lazyArgCases,
-                           [](const LazyArgCase& c) {
-                               const sarn::Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
-                               const float at3 = s.at(3);
-                               std::printf("%g %g", double(at3), double(s.at(0)));
-                           })},
+        {"LazyArg", runsOf(lazyArgCases, readAt3At0)},
+        {"TraceOrder", runsOf(traceOrderCases, readAt3At0)},
         {"Stepped", runsOf(steppedCases, [](const SteppedCase& c) { c.read(); })},
         {"FiniteFailure", runsOf(finiteFailureCases, [](const FiniteFailureCase& c) { c.body(); })},
         {"SnapshotReach",
