@@ -52,37 +52,35 @@ Sampling both(Sampling a, Sampling b) {
     };
 }
 
-// An event of a user's that occurs at samples 0 to 2 and then ends.
-Event<Unit> endsAfterThree() { return finiteEvent<Unit>({Unit{}, Unit{}, Unit{}}); }
-
 const Case cases[] = {
-    // The snapshot is computed in place inside the event's tree; past the
-    // event's end its elements are all the one failed value, and what it
+    // The snapshot is computed in place inside the event's tree, its event
+    // read as it goes; past the event's end (the input's actions end before
+    // its times) its elements are all the one failed value, and what it
     // followed of time must go, or every later sample time stays.
     {"a snapshot in a tree, past its event's end",
      [](const InputStreams& in) {
          return both(following(sarn::time(in), true),
-                     following((snapshot_(endsAfterThree(), sarn::time) >> 1.0f)(in), false));
+                     following((snapshot_(lbp, sarn::time) >> 1.0f)(in), false));
      }},
     {"a snapshot of a mapped event in a tree, past its event's end",
      [](const InputStreams& in) {
          const Event<Time> e = snapshot_(
-             endsAfterThree() >>= [](Unit) { return 1.0f; }, sarn::time);
+             lbp >>= [](Unit) { return 1.0f; }, sarn::time);
          return both(following(sarn::time(in), true), following((e >> 2.0f)(in), false));
      }},
-    // The integral's elements are reached first and never read: each step
+    // The integral's reader runs a sample ahead and reads nothing: each step
     // waits for its integrand's sample, which the other reader computes
     // right after; a step must be computed once its inputs are known, or
     // each element holds the one before, back to the start.
-    {"an unread integral of a behaviour read elsewhere",
+    {"an unread integral ahead of a reader of its integrand",
      [](const InputStreams& in) {
          const Behavior<float> m = memoB(lift1([](float t) { return 2.0f * t; }, sarn::time));
-         return both(following(integral(m)(in), false), following(m(in), true));
+         return both(following(integral(m)(in).drop(1), false), following(m(in), true));
      }},
-    {"an unread integral of an unread integral of a behaviour read elsewhere",
+    {"an unread integral of an unread integral ahead of a reader of its integrand",
      [](const InputStreams& in) {
          const Behavior<float> m = memoB(lift1([](float t) { return 2.0f * t; }, sarn::time));
-         return both(following(integral(integral(m))(in), false), following(m(in), true));
+         return both(following(integral(integral(m))(in).drop(2), false), following(m(in), true));
      }},
 };
 
@@ -95,9 +93,12 @@ TEST(LetGo, WhatAStreamHasFinishedWithIsFreedWhileOthersReadOn) {
         {
             Sampling sample;
             {
-                const InputStreams in =
-                    endless([](std::size_t) { return tick(); },
-                            [](std::size_t k) { return static_cast<Time>(k) / 100.0f; });
+                // Ten samples' actions; the times go on.
+                const InputStreams in(
+                    Stream<Action>::fromList(std::vector<Action>(10, tick())),
+                    Stream<Time>::generate([k = 0]() mutable -> std::optional<Time> {
+                        return static_cast<Time>(k++) / 100.0f;
+                    }));
                 sample = c.start(in);
             }
             for (int k = 0; k < 1000; ++k) sample();
