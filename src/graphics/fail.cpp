@@ -116,6 +116,10 @@ int runMain(int (*body)()) {
         // Caught here rather than left to the terminate handler, so that a
         // caller's own handler (a test framework's) cannot take it over.
         dieWith(x.what());
+    } catch (abi::__forced_unwind&) {
+        // A thread's cancellation or pthread_exit unwinds through here: it is
+        // no failure, and it must go on.
+        throw;
     } catch (...) {
         dieWithCurrentType();
     }

@@ -67,6 +67,16 @@ TEST(FailProcess, UnderRunMainEveryEscapeEndsWithTheProgramsLineAndStatus1) {
     }
 }
 
+// A thread that ends itself unwinds through runMain like an exception of no
+// type a program names; it is no failure, and the process ends as its last
+// thread does, with status 0 and nothing said.
+TEST(FailProcess, PthreadExitUnderRunMainIsNoFailure) {
+    const sarntest::ChildResult r = run("runmain-thread-exit");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(FailProcess, RunMainGivesBackTheBodysStatus) {
     const sarntest::ChildResult r = run("runmain-return");
     EXPECT_EQ(r.signal, 0);

@@ -9,6 +9,7 @@
 //   runmain-int       throws the int 42 under runMain
 //   runmain-class     throws a value of a class of its own, no std::exception
 //   runmain-int-noexcept  throws 42 through a noexcept function under runMain
+//   runmain-thread-exit   ends the main thread with pthread_exit under runMain
 // and, for the floating-point environment's warning (float_env_test,
 // window_process_x11_test), each setting the environment itself first:
 //   keep-runmain        sets nothing; the body of ftz-runmain
@@ -19,6 +20,7 @@
 //   ftz-runmain-window  flush-to-zero on, then runMain opening and closing
 //                       a window twice (needs a display)
 // A mode the machine has no such control for exits with status 77.
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     if (mode == "runmain-int") return pavo::runMain([]() -> int { throw 42; });
     if (mode == "runmain-class")
         return pavo::runMain([]() -> int { throw userns::Thing<unsigned>{7}; });
+    if (mode == "runmain-thread-exit") return pavo::runMain([]() -> int { pthread_exit(nullptr); });
     if (mode == "runmain-int-noexcept")
         return pavo::runMain([] {
             throwIntThroughNoexcept();
