@@ -116,11 +116,11 @@ int runMain(int (*body)()) {
         // Caught here rather than left to the terminate handler, so that a
         // caller's own handler (a test framework's) cannot take it over.
         dieWith(x.what());
-    } catch (abi::__forced_unwind&) {
-        // A thread's cancellation or pthread_exit unwinds through here: it is
-        // no failure, and it must go on.
-        throw;
     } catch (...) {
+        // An unwinding with no C++ type (a thread's pthread_exit or
+        // cancellation, which is the runtime's and not a thrown value) is no
+        // failure: it goes on.
+        if (abi::__cxa_current_exception_type() == nullptr) throw;
         dieWithCurrentType();
     }
 }
