@@ -1,6 +1,7 @@
 #include "sarn/reactive/Memo1.h"
 #include "sarn/reactive/detail/node.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "sarn/graphics/Fail.h"
@@ -66,8 +67,12 @@ Made AnchoredProducer::make() {
         owner_ = n.cell;  // which takes this producer over
         return n;
     }
-    // The stream goes on as another one, which from now on holds the nodes.
-    anchor(n.cell, anchors_);
+    // The stream goes on as another one, which needs none of the nodes that
+    // made it so far: they go with this producer, and with them the earlier
+    // level's cache entries. A recursion through new behaviours then keeps
+    // one level at a time. The open end stays a place a ring may pass
+    // through.
+    anchor(n.cell, nullptr);
     return n;
 }
 
@@ -76,7 +81,7 @@ void AnchoredProducer::edges(std::vector<RcObj*>& out) const {
     for (const Ref<const RcObj>& a : anchors_) out.push_back(edgeOf(a.get()));
 }
 
-void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors) {
+void AnchoredProducer::anchor(CellBase* c, Ref<const RcObj> node) {
     // The open end of the stream: where its producer is.
     Ref<CellBase> end(c);
     std::int64_t idx = 0;
@@ -84,13 +89,10 @@ void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& 
     c = end.get();
     c->wrapProducer([&](std::unique_ptr<ProducerBase> p) -> std::unique_ptr<ProducerBase> {
         if (!dynamic_cast<AnchoredProducer*>(p.get()))
-            p = std::make_unique<AnchoredProducer>(std::move(p), anchors.front(), c);
+            p = std::make_unique<AnchoredProducer>(std::move(p), c);
         auto* a = static_cast<AnchoredProducer*>(p.get());
-        for (const auto& x : anchors) {
-            bool have = false;
-            for (const auto& y : a->anchors_) have = have || y.get() == x.get();
-            if (!have) a->anchors_.push_back(x);
-        }
+        if (node && std::find(a->anchors_.begin(), a->anchors_.end(), node) == a->anchors_.end())
+            a->anchors_.push_back(std::move(node));
         return p;
     });
 }
