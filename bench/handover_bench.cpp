@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     for (Form f : {Form::UntilB, Form::SwitchB}) {
         for (std::size_t n : presses) {
             const std::int64_t live0 = liveEngineObjects();
-            std::int64_t live = 0;
+            std::int64_t live = 0, all = 0;
             float last = 0;
             auto start = std::chrono::steady_clock::now();
             {
@@ -57,16 +57,17 @@ int main(int argc, char** argv) {
                     r.next();
                     last = r.value();
                 }
-                live = liveEngineObjects() - live0;
+                all = liveEngineObjects();
+                live = all - live0;
             }
             const double s =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::printf(
                 "%s %7zu presses: %8.3f s, %7.1f ns per press, value %.0f, %lld live "
-                "engine objects at the end, %lld after\n",
+                "engine objects at the end (%lld in all), %lld after\n",
                 f == Form::UntilB ? "untilB: " : "switchB:", n, s, s * 1e9 / static_cast<double>(n),
                 static_cast<double>(last), static_cast<long long>(live),
-                static_cast<long long>(liveEngineObjects() - live0));
+                static_cast<long long>(all), static_cast<long long>(liveEngineObjects() - live0));
         }
     }
     return 0;
