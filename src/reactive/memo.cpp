@@ -60,6 +60,11 @@ Ref<CellBase> MemoBase::enter(const InputStreams& i, Ref<CellBase> fresh) {
     return fresh;
 }
 
+namespace {
+// Out of line: make() runs once per element, a hand-over once per stream.
+[[gnu::noinline, gnu::cold]] void keepRingSource(CellBase* c) { AnchoredProducer::anchor(c, {}); }
+}  // namespace
+
 Made AnchoredProducer::make() {
     Made n = inner_->make();
     if (!n.cell) return n;
@@ -72,7 +77,7 @@ Made AnchoredProducer::make() {
     // level's cache entries. A recursion through new behaviours then keeps
     // one level at a time. The open end stays a place a ring may pass
     // through.
-    anchor(n.cell, nullptr);
+    keepRingSource(n.cell);
     return n;
 }
 
@@ -81,7 +86,7 @@ void AnchoredProducer::edges(std::vector<RcObj*>& out) const {
     for (const Ref<const RcObj>& a : anchors_) out.push_back(edgeOf(a.get()));
 }
 
-void AnchoredProducer::anchor(CellBase* c, Ref<const RcObj> node) {
+void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors) {
     // The open end of the stream: where its producer is.
     Ref<CellBase> end(c);
     std::int64_t idx = 0;
@@ -91,8 +96,9 @@ void AnchoredProducer::anchor(CellBase* c, Ref<const RcObj> node) {
         if (!dynamic_cast<AnchoredProducer*>(p.get()))
             p = std::make_unique<AnchoredProducer>(std::move(p), c);
         auto* a = static_cast<AnchoredProducer*>(p.get());
-        if (node && std::find(a->anchors_.begin(), a->anchors_.end(), node) == a->anchors_.end())
-            a->anchors_.push_back(std::move(node));
+        for (const auto& x : anchors)
+            if (std::find(a->anchors_.begin(), a->anchors_.end(), x) == a->anchors_.end())
+                a->anchors_.push_back(x);
         return p;
     });
 }

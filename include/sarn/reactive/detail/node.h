@@ -171,9 +171,9 @@ public:
     Made make() override;
     void edges(std::vector<RcObj*>& out) const override;
     RcObj* ringMember() const noexcept override { return owner_; }
-    // Makes the stream from cell c on keep `node` alive too (when not null)
-    // and a place a ring may pass through.
-    static void anchor(CellBase* c, Ref<const RcObj> node);
+    // Makes the stream from cell c on keep these nodes alive too, and a
+    // place a ring may pass through.
+    static void anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors);
 
 private:
     std::unique_ptr<ProducerBase> inner_;
@@ -215,7 +215,7 @@ public:
         Ref<CellBase> s = m_.enter(i, Ref<CellBase>(new Cell<T>()));
         Ref<Cell<T>> r = make(i);
         s->continueAs(r.get());
-        if (anchor) AnchoredProducer::anchor(s.get(), std::move(anchor));
+        if (anchor) AnchoredProducer::anchor(s.get(), {std::move(anchor)});
         return Ref<Cell<T>>(static_cast<Cell<T>*>(s.get()));
     }
 
