@@ -14,6 +14,7 @@
 #include "sarn/geometry/Picture.h"
 #include "sarn/graphics/detail/pool.h"
 #include "support/child.h"
+#include "support/depth.h"
 
 using geo::Picture;
 using geo::Region;
@@ -109,6 +110,38 @@ TEST(PoolThreads, PipelineStaysBounded) {
         EXPECT_LE(after.slabs - before.slabs, 8u);
         EXPECT_LE(after.heaps - before.heaps, 3u);
     }
+}
+
+// A picture as deep as the deep tests build, dropped on another thread while
+// its maker lives on: the maker's next one is built from the blocks that came
+// back, with no new slab.
+TEST(PoolThreads, DeepPictureDroppedElsewhereIsReused) {
+    constexpr int kRounds = 3;
+    Queue toDropper, dropped;
+    std::vector<std::size_t> slabs;
+    std::size_t levels = 0;
+    std::thread dropper([&] {
+        for (int r = 0; r < kRounds; ++r) {
+            std::optional<Picture> p = toDropper.pop();
+            for (const Picture* q = &*p; q->kind() == Picture::Kind::Over; q = &q->lower())
+                ++levels;
+            p.reset();
+            dropped.push(std::nullopt);
+        }
+    });
+    std::thread maker([&] {
+        for (int r = 0; r < kRounds; ++r) {
+            Picture p = Picture::EmptyPic();
+            for (int k = 0; k < kDeep; ++k) p = Picture::Over(Picture::EmptyPic(), std::move(p));
+            toDropper.push(std::move(p));
+            dropped.pop();
+            slabs.push_back(poolCounts().slabs);
+        }
+    });
+    maker.join();
+    dropper.join();
+    EXPECT_EQ(levels, static_cast<std::size_t>(kRounds) * kDeep);
+    EXPECT_EQ(slabs.back(), slabs.front());
 }
 
 // Threads one after another, each making pictures and letting them go in

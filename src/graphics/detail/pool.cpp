@@ -131,7 +131,8 @@ void* poolRefill(std::size_t c) {
         t.lists[c] = b->next;
         return b;
     }
-    const std::size_t size = c * kPoolStep;
+    // A request of no bytes still gets a block of its own.
+    const std::size_t size = std::max<std::size_t>(c, 1) * kPoolStep;
     if (static_cast<std::size_t>(h.uncutEnd[c] - h.uncut[c]) < size) {
         char* slab = newSlab(&h);
         h.uncut[c] = slab + kSlabHeader;
