@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -184,6 +185,41 @@ TEST(PoolThreads, EndedThreadsBlocksUsedAgain) {
         EXPECT_EQ(last.slabs, first.slabs);
         EXPECT_EQ(last.heaps, first.heaps);
     }
+}
+
+// Threads that have ended leave free blocks; a thread already running, with
+// a heap of its own, uses them before it makes a slab.
+TEST(PoolThreads, RunningThreadTakesEndedThreadsBlocks) {
+    constexpr std::size_t kWorkers = 4;
+    std::latch workersEnded(1), runnerStarted(1);
+    std::size_t slabsBefore = 0, slabsAfter = 0, built = 0;
+    std::thread runner([&] {
+        std::optional<Picture> first = numbered(0);  // the runner's heap is taken here
+        runnerStarted.count_down();
+        workersEnded.wait();
+        slabsBefore = poolCounts().slabs;
+        std::vector<Picture> made;
+        for (std::size_t k = 0; k < kWorkers * kPerThread; ++k) made.push_back(numbered(k));
+        slabsAfter = poolCounts().slabs;
+        built = made.size();
+    });
+    runnerStarted.wait();
+    // The workers hold their pictures all at once, so each has a heap of its
+    // own.
+    std::latch allBuilt(kWorkers);
+    std::vector<std::thread> workers;
+    for (std::size_t i = 0; i < kWorkers; ++i) {
+        workers.emplace_back([&] {
+            std::vector<Picture> made;
+            for (std::size_t k = 0; k < kPerThread; ++k) made.push_back(numbered(k));
+            allBuilt.arrive_and_wait();
+        });
+    }
+    for (std::thread& w : workers) w.join();
+    workersEnded.count_down();
+    runner.join();
+    EXPECT_EQ(built, kWorkers * kPerThread);
+    EXPECT_EQ(slabsAfter, slabsBefore);
 }
 
 // Pictures in static objects are freed at exit, after the threads that made

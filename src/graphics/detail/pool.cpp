@@ -37,8 +37,10 @@ constexpr std::size_t kCutBytes = 4096;
 // Taken only to make a slab or a heap, and when a thread ends: never on a
 // block's way in or out.
 std::mutex poolLock;
-PoolHeap* leftHeaps = nullptr;  // heaps of threads that have ended, for the next ones
-char* segmentNext = nullptr;    // slabs are made sixteen at a time, one heap allocation
+// Heaps of threads that have ended, for the next ones; changed under the
+// lock, read without it only to see whether there are any.
+std::atomic<PoolHeap*> leftHeaps = nullptr;
+char* segmentNext = nullptr;  // slabs are made sixteen at a time, one heap allocation
 char* segmentEnd = nullptr;
 PoolCounts counts;
 
@@ -58,6 +60,12 @@ char* newSlab(PoolHeap* h) {
     return slab;
 }
 
+void leave(PoolHeap* h) {
+    std::lock_guard lock(poolLock);
+    h->nextLeft = leftHeaps.load(std::memory_order_relaxed);
+    leftHeaps.store(h, std::memory_order_relaxed);
+}
+
 // At the end of a thread that held a heap (after its thread_local objects
 // are destroyed, so what they freed is on the lists): the heap and its lists
 // are left for another thread. A free that comes later still finds the heap
@@ -71,9 +79,25 @@ void threadEnds(void* p) noexcept {
         t.lists[c] = nullptr;
     }
     t.heap = nullptr;
+    leave(h);
+}
+
+// Before a thread makes a slab, the free blocks of class c that a thread
+// which has ended left behind: its lists, or what others freed since. They
+// stay their heap's blocks, and are freed back to it, from where a later
+// refill (this one's or the heap's next holder's) takes them again.
+PoolBlock* fromLeftHeaps(std::size_t c) {
+    if (!leftHeaps.load(std::memory_order_relaxed)) return nullptr;
     std::lock_guard lock(poolLock);
-    h->nextLeft = leftHeaps;
-    leftHeaps = h;
+    for (PoolHeap* h = leftHeaps.load(std::memory_order_relaxed); h; h = h->nextLeft) {
+        if (PoolBlock* b = h->saved[c]) {
+            h->saved[c] = nullptr;
+            return b;
+        }
+        if (h->remote[c].load(std::memory_order_relaxed))
+            if (PoolBlock* b = h->remote[c].exchange(nullptr, std::memory_order_acquire)) return b;
+    }
+    return nullptr;
 }
 
 // The key whose per-thread value is the thread's heap; the system calls
@@ -94,17 +118,15 @@ void takeHeap(PoolThread& t) {
     PoolHeap* h;
     {
         std::lock_guard lock(poolLock);
-        if ((h = leftHeaps)) {
-            leftHeaps = h->nextLeft;
+        if ((h = leftHeaps.load(std::memory_order_relaxed))) {
+            leftHeaps.store(h->nextLeft, std::memory_order_relaxed);
         } else {
             h = new PoolHeap;
             ++counts.heaps;
         }
     }
     if (pthread_setspecific(key, h) != 0) {
-        std::lock_guard lock(poolLock);
-        h->nextLeft = leftHeaps;
-        leftHeaps = h;
+        leave(h);
         throw std::bad_alloc();
     }
     for (std::size_t c = 0; c < kPoolClasses; ++c) {
@@ -134,6 +156,10 @@ void* poolRefill(std::size_t c) {
     // A request of no bytes still gets a block of its own.
     const std::size_t size = std::max<std::size_t>(c, 1) * kPoolStep;
     if (static_cast<std::size_t>(h.uncutEnd[c] - h.uncut[c]) < size) {
+        if (PoolBlock* b = fromLeftHeaps(c)) {
+            t.lists[c] = b->next;
+            return b;
+        }
         char* slab = newSlab(&h);
         h.uncut[c] = slab + kSlabHeader;
         h.uncutEnd[c] = slab + kSlabHeader + (kPoolSlabBytes - kSlabHeader) / size * size;

@@ -10,8 +10,9 @@
 // thread (a picture built here and dropped there) joins its owner's remote
 // list, which the owner takes back whole when its own list runs dry. When a
 // thread ends, its heap, with its lists and slabs, is left for the next
-// thread that needs one. So memory stays bounded by what is live at once,
-// whichever threads make and drop the blocks.
+// thread that needs one, and until then its free blocks serve any thread
+// before that thread makes a slab. So memory stays bounded by what is live
+// at once, whichever threads make and drop the blocks.
 #pragma once
 
 #include <cstddef>
@@ -41,9 +42,9 @@ struct PoolHeap;  // a thread's slabs and remote lists; only the pool's source s
 struct PoolSlab {
     PoolHeap* owner;  // set once, when the slab is made; a heap outlives its thread
 };
-// The calling thread's lists, and the heap they are of (null before its first
-// block and after the thread has handed its heap on). Every block on these
-// lists belongs to that heap.
+// The calling thread's lists of free blocks, and its heap (null before its
+// first block and after the thread has handed its heap on). The blocks are
+// mostly that heap's; some may be a left heap's, taken before making a slab.
 struct PoolThread {
     PoolHeap* heap;
     PoolBlock* lists[kPoolClasses];
