@@ -28,14 +28,14 @@ thread_local constinit PoolThread poolThread = {};
 namespace {
 
 constexpr std::size_t kSlabsPerSegment = 16, kSegmentBytes = kSlabsPerSegment * kPoolSlabBytes;
-// Blocks start past the slab's owner, at the class step so that they stay
-// aligned as the heap's own blocks are.
+// Blocks start one step past the slab's start, where its owner is written, so
+// every block keeps the step's 16-byte alignment.
 constexpr std::size_t kSlabHeader = kPoolStep;
 static_assert(sizeof(PoolSlab) <= kSlabHeader);
 constexpr std::size_t kCutBytes = 4096;
 
-// Taken only to make a slab or a heap, and when a thread ends: never on a
-// block's way in or out.
+// Taken to make a slab or a heap, to take the blocks of ended threads before
+// making a slab, and when a thread ends: never on the inline paths.
 std::mutex poolLock;
 // Heaps of threads that have ended, for the next ones; changed under the
 // lock, read without it only to see whether there are any.
