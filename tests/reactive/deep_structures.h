@@ -131,9 +131,7 @@ inline Behavior<float> fixBChain(int n) {
 inline Behavior<float> fixEChain(int n) {
     Event<float> e = everySample();
     for (int k = 0; k < n; ++k)
-        e = sarn::fixE<float>([e](const Event<float>& self) {
-            return e | sarn::snapshot_(never(), sarn::step(0.0f, self));
-        });
+        e = sarn::fixE<float>([e](const Event<float>&) { return e | (never() >> 1.0f); });
     return sarn::step(-1.0f, e);
 }
 inline Behavior<float> integralChain(int n) {
