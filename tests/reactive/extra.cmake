@@ -5,12 +5,12 @@ foreach(t demand_test demand_reach_test switch_test fusion_switch_test)
   target_link_libraries(${t} PRIVATE sarn_reactive_cases)
 endforeach()
 # Every operator nested a million levels deep (deep_structures_cases.cpp): a
-# table too slow for one test's time limit, run in shards, one at a time
-# (each takes up to a few GB).
+# table too slow for one test's time limit, run in shards of one structure
+# each, one shard at a time (each takes up to a few GB).
 add_executable(deep_structures_test ${CMAKE_CURRENT_SOURCE_DIR}/reactive/deep_structures_cases.cpp)
 target_link_libraries(deep_structures_test PRIVATE sarn_reactive GTest::gtest GTest::gtest_main
                       sarn_testsupport)
-set(deep_shards 6)
+set(deep_shards 19)
 math(EXPR last_shard "${deep_shards} - 1")
 foreach(k RANGE ${last_shard})
   add_test(NAME deep_structures_test.${k} COMMAND deep_structures_test)
