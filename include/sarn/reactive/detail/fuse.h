@@ -173,11 +173,11 @@ struct FusedLeaf {
 };
 template <class A>
 Ref<CellBase> applyLeaf(const RcObj* n, const InputStreams& i) {
-    return static_cast<const Node<A>*>(n)->apply(i);
+    return applyDeep(*static_cast<const Node<A>*>(n), i);
 }
 template <class A>
 InlineLeaf* inlineLeaf(const RcObj* n, const InputStreams& i, Reading r) {
-    return static_cast<const Node<A>*>(n)->inlined(i, r);
+    return withStack([&] { return static_cast<const Node<A>*>(n)->inlined(i, r); });
 }
 
 // For each leaf, the earlier leaf whose stream it reads (the same shareable
@@ -344,7 +344,7 @@ TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i, Reading r = R
         ExprPtr<T> root = fold(f->root, at.cells());
         return TreeReader<T>(std::move(root), std::move(at));
     }
-    return TreeReader<T>(b->applyFor(i, r));
+    return TreeReader<T>(applyDeep(*b, i, r));
 }
 template <class T>
 TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i, Reading r = Reading::Later) {
