@@ -19,10 +19,12 @@ using namespace sarntest;
 
 namespace {
 
+// The long runs' samples; kLong for the runs that look for rings through
+// no open end.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr std::size_t kSamples = 20000;
+constexpr std::size_t kSamples = 20000, kLong = 20000;
 #else
-constexpr std::size_t kSamples = 200000;
+constexpr std::size_t kSamples = 200000, kLong = 100000;
 #endif
 
 // x = -3 + integral xv, where xv turns at each wall to the negation of the
@@ -211,12 +213,6 @@ TEST(Rings, EveryFormOfSelfReferenceIsFreedOnceDropped) {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr std::size_t kLong = 20000;
-#else
-constexpr std::size_t kLong = 100000;
-#endif
-
 // A program run on endless input with a left press at every `period`-th
 // sample, each sample reached and, where `read`, read.
 struct LongRun {
@@ -364,4 +360,19 @@ TEST(Rings, RingsDroppedAtEachHandOverAreFreedAsTheyGo) {
                               37, true, 20000);
     EXPECT_LE(n.growth, 100) << "a step of behaviours";
     EXPECT_EQ(n.left, 0) << "a step of behaviours";
+}
+
+TEST(Rings, AnEndlessListUnderACacheIsReadAndFreed) {
+    // A cache keeps its nodes alive from the open end of its stream; an
+    // endless list has no open end, only a ring of cells.
+    for (const std::vector<float>& xs : {std::vector<float>{1}, std::vector<float>{1, 2, 3}}) {
+        const std::int64_t left = engineObjectsLeftBy([&xs] {
+            const Behavior<float> listed(std::function<Stream<float>(const InputStreams&)>(
+                [xs](const InputStreams&) { return Stream<float>::cycle(xs); }));
+            const Behavior<float> cached = memoB(listed);
+            const Stream<float> s = cached(endlessTicks());
+            for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(s.at(k), xs[k % xs.size()]);
+        });
+        EXPECT_EQ(left, 0) << xs.size();
+    }
 }
