@@ -21,8 +21,11 @@ private:
 
 }  // namespace
 
+// A constant cell is its own successor without a count on itself; any other
+// cell counts its successor, even when that is itself (the one cell of an
+// endless repetition of one element, a ring the collector frees).
 CellBase::~CellBase() {
-    if (link_ == Link::Linked && next_ != this) next_->release();
+    if (link_ == Link::Linked && !isConst_) next_->release();
 }
 
 CellBase* CellBase::produce() {
@@ -95,13 +98,13 @@ void CellBase::continueAs(CellBase* r) {
 }
 
 void CellBase::edges(std::vector<RcObj*>& out) const {
-    if (link_ == Link::Linked && next_ != this) out.push_back(next_);
+    if (link_ == Link::Linked && !isConst_) out.push_back(next_);
     if (prod_) prod_->edges(out);
     valueEdges(out);
 }
 
 void CellBase::unlink() noexcept {
-    if (link_ == Link::Linked && next_ != this) {
+    if (link_ == Link::Linked && !isConst_) {
         CellBase* n = next_;
         next_ = nullptr;
         link_ = Link::Ended;
@@ -118,6 +121,11 @@ bool walk(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k, bool reach) {
         CellBase* n = reach ? c->reachNext() : c->peekNext();
         if (!n) {
             ok = false;
+            break;
+        }
+        if (n == c) {
+            // A cell that is its own successor: every later element is this one.
+            idx = k;
             break;
         }
         c = n;

@@ -2,7 +2,6 @@
 #include "sarn/reactive/detail/node.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "sarn/graphics/Fail.h"
 
@@ -87,11 +86,22 @@ void AnchoredProducer::edges(std::vector<RcObj*>& out) const {
 }
 
 void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors) {
-    // The open end of the stream: where its producer is.
-    Ref<CellBase> end(c);
-    std::int64_t idx = 0;
-    walk(end, idx, std::numeric_limits<std::int64_t>::max(), false);
-    c = end.get();
+    // The open end of the stream: where its producer is. A constant and an
+    // endless list (a ring of cells) have none, and need no nodes kept: the
+    // walk ends where it comes round to a cell it passed (looked for at
+    // doubling distances, so it stays linear).
+    CellBase* mark = c;
+    for (std::size_t steps = 0, lap = 1;;) {
+        CellBase* n = c->peekNext();
+        if (!n) break;
+        if (n == c || n == mark) return;
+        c = n;
+        if (++steps == lap) {
+            mark = c;
+            steps = 0;
+            lap *= 2;
+        }
+    }
     c->wrapProducer([&](std::unique_ptr<ProducerBase> p) -> std::unique_ptr<ProducerBase> {
         if (!dynamic_cast<AnchoredProducer*>(p.get()))
             p = std::make_unique<AnchoredProducer>(std::move(p), c);

@@ -76,7 +76,8 @@ void RcObj::operator delete(void* p, std::size_t size) noexcept { pavo::detail::
 RcObj::~RcObj() {
     --live_;
     if (slot_ >= 0) {
-        std::vector<RcObj*>& s = registered();
+        // Registered, so the list exists (it goes only once empty).
+        std::vector<RcObj*>& s = *rootsPtr;
         RcObj* last = s.back();
         s[static_cast<std::size_t>(slot_)] = last;
         last->slot_ = slot_;
@@ -102,7 +103,9 @@ void RcObj::destroy(RcObj* o) noexcept {
 
 void RcObj::mayBeRing(RcObj* o) noexcept {
     if (o->slot_ >= 0) return;
-    std::vector<RcObj*>& s = registered();
+    // Pending values register at every sample: the list's first making stays
+    // off this path.
+    std::vector<RcObj*>& s = rootsPtr ? *rootsPtr : registered();
     o->slot_ = static_cast<std::int32_t>(s.size());
     s.push_back(o);
 }

@@ -33,8 +33,12 @@ std::string valuesOf(const Event<T>& e, const InputStreams& in, std::size_t n) {
 
 TEST(Reaching, ASnapshotsElementReachesNothingOfItsEvent) {
     for (const auto& c : cases::snapshotReachCases()) {
+        // The child also says what the reading left behind (nothing).
         const ChildResult r = runChild([&c] {
-            std::printf("%s", valuesOf(c.make(), ticksAt({1.0f, 2.0f, 3.0f}), 3).c_str());
+            const std::int64_t left = engineObjectsLeftBy([&c] {
+                std::printf("%s", valuesOf(c.make(), ticksAt({1.0f, 2.0f, 3.0f}), 3).c_str());
+            });
+            if (left) std::printf("[%lld engine objects left]", static_cast<long long>(left));
         });
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         EXPECT_EQ(r.out, "[0.0,0.0,0.0]") << c.name;
@@ -94,8 +98,11 @@ TEST(Pairs, APairIntegralsFirstComponentReadsNothingOfTheSecond) {
     };
     for (const Case& c : cases) {
         const ChildResult r = runChild([&c] {
-            const Behavior<float> x = fstB(vecIntegral(pairB(constB(1.0f), c.y())));
-            std::printf("%s", pavo::show(x(ticksAt({1.0f, 2.0f, 3.0f})).take(3)).c_str());
+            const std::int64_t left = engineObjectsLeftBy([&c] {
+                const Behavior<float> x = fstB(vecIntegral(pairB(constB(1.0f), c.y())));
+                std::printf("%s", pavo::show(x(ticksAt({1.0f, 2.0f, 3.0f})).take(3)).c_str());
+            });
+            if (left) std::printf("[%lld engine objects left]", static_cast<long long>(left));
         });
         EXPECT_EQ(r.signal, 0) << c.name;
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;

@@ -136,9 +136,13 @@ TEST(Demand, KeyEventCallsItsFunctionOnlyWhenItsElementIsRead) {
 TEST(Demand, UnusedComponentsWriteNoTrace) {
     for (const auto& c : cases::unusedTraceCases()) {
         std::vector<float> got;
-        const std::string err = stderrOf([&] { got = c.b(ticksAt({1, 2, 3})).take(3); });
+        std::string err;
+        const std::int64_t left = engineObjectsLeftBy([&] {
+            err = stderrOf([&] { got = c.b(ticksAt({1, 2, 3})).take(3); });
+        });
         EXPECT_EQ(err, "") << c.name;
         EXPECT_EQ(got.size(), 3u) << c.name;
+        EXPECT_EQ(left, 0) << c.name;
     }
 }
 
@@ -148,14 +152,18 @@ namespace {
 void expectValuesAndLines(const std::vector<cases::LazyArgCase>& cs) {
     for (const auto& c : cs) {
         float at0 = -1, at3 = -1;
-        const std::string err = stderrOf([&] {
-            const Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
-            at3 = s.at(3);
-            at0 = s.at(0);
+        std::string err;
+        const std::int64_t left = engineObjectsLeftBy([&] {
+            err = stderrOf([&] {
+                const Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
+                at3 = s.at(3);
+                at0 = s.at(0);
+            });
         });
         EXPECT_EQ(err, c.err) << c.name;
         EXPECT_EQ(at0, c.at0) << c.name;
         EXPECT_EQ(at3, c.at3) << c.name;
+        EXPECT_EQ(left, 0) << c.name;
     }
 }
 }  // namespace
@@ -195,7 +203,11 @@ TEST(Demand, ZipWithReachesOnlyWhatItsFunctionReads) {
 
 TEST(Demand, ASteppedValueIsComputedWhenReadOnceAndOnlyAsFarAsRead) {
     for (const auto& c : cases::steppedCases()) {
-        const ChildResult r = runChild(c.read);
+        // The child also says what the reading left behind (nothing).
+        const ChildResult r = runChild([&c] {
+            if (const std::int64_t left = engineObjectsLeftBy(c.read))
+                std::printf("[%lld engine objects left]", static_cast<long long>(left));
+        });
         EXPECT_EQ(r.signal, 0) << c.name;
         EXPECT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.name;

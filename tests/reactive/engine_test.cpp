@@ -1,16 +1,21 @@
 // The engine's pieces on their own, built through the detail API: a
 // producer's elements made once whoever reads them, cells freed behind
-// their last reader, a ring of cells freed once nobody outside holds it, a
-// pending value that needs itself, and a long chain of pending values.
+// their last reader, a ring of cells freed once nobody outside holds it
+// (whatever it is closed through), a pending value that needs itself, and a
+// long chain of pending values.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "sarn/reactive/Behavior.h"
 #include "sarn/reactive/detail/cell.h"
+#include "sarn/reactive/detail/inputs.h"
 #include "sarn/reactive/detail/rc.h"
 #include "sarn/reactive/detail/value.h"
 #include "support/child.h"
@@ -46,6 +51,23 @@ public:
 
 private:
     Lazy<int> prev_;
+};
+
+// A producer that ends its stream, holding a position it may never reach.
+class HoldsMaybe final : public ProducerOn<int, HoldsMaybe> {
+public:
+    auto inputs() { return std::tie(held); }
+    Made make() override { return {}; }
+    std::optional<Ref<CellBase>> held;
+};
+
+// A pending value that holds a position it may never reach.
+class MaybeThunk final : public ThunkOn<int, MaybeThunk> {
+public:
+    auto inputs() { return std::tie(held); }
+    ThunkBase* need() override { return nullptr; }
+    void run() override { value.emplace(0); }
+    std::optional<Ref<CellBase>> held;
 };
 
 // A value whose computation needs that very value first.
@@ -124,6 +146,52 @@ TEST(Engine, ARingOfCellsIsFreedOnceNothingOutsideHoldsIt) {
             RcObj::collectRings();
             EXPECT_EQ(RcObj::live(), before) << held;
         }
+    }
+}
+
+TEST(Engine, ARingClosedThroughAnOptionalValueIsFreed) {
+    // Each ring is closed through an optional value alone, and registered
+    // at the other end from it: the collector must hear of what the
+    // optional holds to see that nothing outside holds the ring.
+    const std::pair<const char*, std::function<void()>> rings[] = {
+        {"a cell linked to an occurrence whose value reaches back to it",
+         [] {
+             Ref<Cell<float>> a = makeRef<Cell<float>>(Lazy<float>(1.0f));
+             Ref<Cell<sarn::Occ<float>>> b =
+                 makeRef<Cell<sarn::Occ<float>>>(Lazy<sarn::Occ<float>>(sarn::Occ<float>(
+                     Lazy<float>(Ref<Thunk<float>>(new ElemThunk<float>(a, 0, 1, Op::At))))));
+             a->linkTo(b.get());
+             RcObj::mayBeRing(a.get());
+         }},
+        {"an open cell whose producer holds it in an optional",
+         [] {
+             auto* p = new HoldsMaybe();
+             Ref<Cell<int>> h = headCell<int>(p);
+             p->held = Ref<CellBase>(h.get());
+             RcObj::mayBeRing(h.get());
+         }},
+        {"a cell whose pending value holds it in an optional",
+         [] {
+             Ref<MaybeThunk> t(new MaybeThunk());
+             Ref<Cell<int>> c = makeRef<Cell<int>>(Lazy<int>(Ref<Thunk<int>>(t)));
+             t->held = Ref<CellBase>(c.get());
+             RcObj::mayBeRing(c.get());
+         }},
+        {"an endless list of one element",
+         [] {
+             const sarn::Stream<int> s = sarn::Stream<int>::cycle({7});
+             EXPECT_EQ(s.take(3), (std::vector<int>{7, 7, 7}));
+             EXPECT_EQ(s.at(1000), 7);
+         }},
+    };
+    for (const auto& [name, build] : rings) {
+        RcObj::collectRings();
+        const std::int64_t before = RcObj::live();
+        build();
+        // Counting alone frees nothing of a ring.
+        EXPECT_GT(RcObj::live(), before) << name;
+        RcObj::collectRings();
+        EXPECT_EQ(RcObj::live(), before) << name;
     }
 }
 

@@ -1,7 +1,13 @@
 // Copies of a definition through itself that a switch lets go of are freed,
-// though each copy's stream and its integral refer to one another.
+// though each copy's stream and its integral refer to one another; so are
+// rings that pass through no open end of a stream (an endless list of one
+// element, an unread element holding its own stream), rings that only a
+// freed ring's user function held, and the rings each hand-over drops, as
+// they go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,10 +19,12 @@ using namespace sarntest;
 
 namespace {
 
+// The long runs' samples; kLong for the runs that look for rings through
+// no open end.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr std::size_t kSamples = 20000;
+constexpr std::size_t kSamples = 20000, kLong = 20000;
 #else
-constexpr std::size_t kSamples = 200000;
+constexpr std::size_t kSamples = 200000, kLong = 100000;
 #endif
 
 // x = -3 + integral xv, where xv turns at each wall to the negation of the
@@ -198,5 +206,173 @@ TEST(Rings, EveryFormOfSelfReferenceIsFreedOnceDropped) {
         }
         detail::RcObj::collectRings();
         EXPECT_EQ(detail::RcObj::live(), before);
+    }
+}
+
+// ---- rings that pass through no open end -------------------------------------------------
+
+namespace {
+
+// A program run on endless input with a left press at every `period`-th
+// sample, each sample reached and, where `read`, read.
+struct LongRun {
+    const char* name;
+    std::function<Behavior<float>()> make;
+    std::size_t period;
+    bool read;
+};
+
+// The most engine objects live at any sample of a run of n samples after
+// the first 1,000, over those live after the first 1,000; and over those
+// live before the program was built, once it is dropped. A ring freed only
+// by a look now and then shows in the first; one that is never freed, in
+// the second.
+struct Counts {
+    std::int64_t growth = 0, left = 0;
+};
+
+template <class T>
+Counts countsOf(const Behavior<T>& b, std::size_t period, bool read, std::size_t n) {
+    detail::RcObj::collectRings();
+    const std::int64_t before = detail::RcObj::live();
+    Counts counts;
+    {
+        std::unique_ptr<Reader<T>> r;
+        {
+            InputStreams in = endless(
+                [period](std::size_t k) { return k % period == period - 1 ? leftPress() : tick(); },
+                [](std::size_t k) { return static_cast<Time>(k) / 100.0f; });
+            r = std::make_unique<Reader<T>>(b(in));
+        }
+        std::int64_t early = 0;
+        for (std::size_t k = 0; k < 1000 + n; ++k) {
+            EXPECT_TRUE(r->next());
+            if (read) (void)r->value();
+            if (k == 1000) early = detail::RcObj::live();
+            if (k >= 1000) counts.growth = std::max(counts.growth, detail::RcObj::live() - early);
+        }
+    }
+    detail::RcObj::collectRings();
+    counts.left = detail::RcObj::live() - before;
+    return counts;
+}
+// The same, with the program built in the count too.
+Counts countsOf(const LongRun& c, std::size_t n) {
+    detail::RcObj::collectRings();
+    const std::int64_t before = detail::RcObj::live();
+    Counts counts = countsOf(c.make(), c.period, c.read, n);
+    detail::RcObj::collectRings();
+    counts.left = detail::RcObj::live() - before;
+    return counts;
+}
+
+// A switch over an integral of itself that hands over to a constant at
+// every press: the elements before the first one hold the integral, which
+// holds the switch's first element.
+Behavior<float> switchAwayFromOwnIntegral() {
+    return fixB<float>(
+        [](const Behavior<float>& s) { return switchB(integral(s), lbp >> constB(1.0f)); });
+}
+
+// An endless list of one behaviour, switched into at every sample, made
+// anew at every sample.
+Behavior<float> oneElementCycleAtEverySample() {
+    return switchB(
+        sarn::time, sample >>= [](Unit) {
+            return switchB(sarn::time,
+                           withElem_(sample, List<Behavior<float>>::cycle({sarn::time})));
+        });
+}
+
+}  // namespace
+
+TEST(Rings, RingsThroughNoOpenEndStayFlatWhileRunningAndAreFreedAfter) {
+    const LongRun runs[] = {
+        {"an endless list of one element, made at every sample", oneElementCycleAtEverySample, 1000,
+         true},
+        {"an endless list of one element, switched into at every sample",
+         [] {
+             return switchB(constB(0.0f),
+                            withElem_(sample, List<Behavior<float>>::cycle({sarn::time})));
+         },
+         1000, true},
+        {"a switch away from its own integral, reached and not read",
+         [] { return replace(2.0f, switchAwayFromOwnIntegral()); }, 100, false},
+        {"the same, pressed often", [] { return replace(2.0f, switchAwayFromOwnIntegral()); }, 7,
+         false},
+        {"the same, read", switchAwayFromOwnIntegral, 100, true},
+    };
+    for (const LongRun& c : runs) {
+        const Counts n = countsOf(c, kLong);
+        // A hand-over whose behaviour is never read holds the input from its
+        // sample on, two cells a sample, until the next press drops it.
+        EXPECT_LE(n.growth, 100 + 2 * static_cast<std::int64_t>(c.period)) << c.name;
+        EXPECT_EQ(n.left, 0) << c.name;
+    }
+}
+
+TEST(Rings, ARingHeldOnlyByAUserFunctionInsideADroppedRingIsFreed) {
+    // The ball's ring is held by a stream function of the user's, which the
+    // collector cannot see into; that function is held by a ring of its own.
+    // Only once a look has freed the outer ring is the inner one held by
+    // nothing: the collector looks again until a look frees nothing.
+    detail::RcObj::collectRings();
+    const std::int64_t before = detail::RcObj::live();
+    {
+        const Behavior<float> held = heldWithItsVelocity(bouncingBetweenWalls());
+        const Behavior<float> outer = fixB<float>(
+            [&held](const Behavior<float>& self) { return switchB(held, lbp >> self); });
+        Reader<float> r(
+            outer(endless([](std::size_t k) { return k % 50 == 5 ? leftPress() : tick(); },
+                          [](std::size_t k) { return static_cast<Time>(k) / 2.0f; })));
+        for (int k = 0; k < 300; ++k) {
+            ASSERT_TRUE(r.next());
+            ASSERT_LE(std::abs(r.value()), 3.5f);
+        }
+    }
+    detail::RcObj::collectRings();
+    EXPECT_EQ(detail::RcObj::live(), before);
+}
+
+TEST(Rings, RingsDroppedAtEachHandOverAreFreedAsTheyGo) {
+    // Each press (each sample, for the step) drops a ring: a copy of a
+    // definition through itself, or a value that holds one. The hand-over
+    // asks for a look, so they never pile up between the looks that come
+    // after enough new objects.
+    const LongRun runs[] = {
+        {"untilB", droppedAtEachPress, 37, true},
+        {"step",
+         [] {
+             return fixB<float>(
+                 [](const Behavior<float>& b) { return step(1.0f, snapshot_(sample, -b)); });
+         },
+         37, true},
+    };
+    for (const LongRun& c : runs) {
+        const Counts n = countsOf(c, 20000);
+        EXPECT_LE(n.growth, 100) << c.name;
+        EXPECT_EQ(n.left, 0) << c.name;
+    }
+    // A step whose values are behaviours: each press carries a fresh copy
+    // of a definition through itself, shown until the next press drops it.
+    const Counts n = countsOf(step(
+                                  constB(0.0f), lbp >>= [](Unit) { return droppedAtEachPress(); }),
+                              37, true, 20000);
+    EXPECT_LE(n.growth, 100) << "a step of behaviours";
+    EXPECT_EQ(n.left, 0) << "a step of behaviours";
+}
+
+TEST(Rings, AnEndlessListUnderACacheIsReadAndFreed) {
+    // A cache keeps its nodes alive from the open end of its stream; an
+    // endless list has no open end, only a ring of cells.
+    for (const std::vector<float>& xs : {std::vector<float>{1}, std::vector<float>{1, 2, 3}}) {
+        const std::int64_t left = engineObjectsLeftBy([&xs] {
+            const Behavior<float> listed(std::function<Stream<float>(const InputStreams&)>(
+                [xs](const InputStreams&) { return Stream<float>::cycle(xs); }));
+            const Behavior<float> cached = memoB(listed);
+            const Stream<float> s = cached(endlessTicks());
+            for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(s.at(k), xs[k % xs.size()]);
+        });
+        EXPECT_EQ(left, 0) << xs.size();
     }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ InputStreams endless(A actions, T times) {
 inline InputStreams endlessTicks() {
     return endless([](std::size_t) { return tick(); },
                    [](std::size_t k) { return static_cast<Time>(k) / 100.0f; });
+}
+
+// How many more engine objects are live after f than before it, once the
+// rings are looked for: whatever f built and dropped, none. A ring that no
+// look finds shows here.
+inline std::int64_t engineObjectsLeftBy(const std::function<void()>& f) {
+    sarn::detail::RcObj::collectRings();
+    const std::int64_t before = sarn::liveEngineObjects();
+    f();
+    sarn::detail::RcObj::collectRings();
+    return sarn::liveEngineObjects() - before;
 }
 
 // A behaviour of the listed values, one per sample, on any input: reading a

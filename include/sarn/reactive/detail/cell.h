@@ -113,7 +113,7 @@ private:
     CellBase* produce();
     Link link_ = Link::Open;
     bool isConst_ = false;
-    CellBase* next_ = nullptr;            // owned when Linked (and not this)
+    CellBase* next_ = nullptr;            // owned when Linked (and not constant)
     std::unique_ptr<ProducerBase> prod_;  // while Open: what makes the next element
     std::exception_ptr error_;            // when Broken
 };
@@ -173,9 +173,9 @@ Ref<Cell<T>> headCell(Producer<T>* p) {
 
 // The one walk along cells: from `at`, element `idx`, towards element k, at
 // most. reach = true reaches elements nobody has reached yet; false only
-// follows those already reached. Stops at a constant cell (every later
-// element is the same). Returns false when the stream ends before k (reach)
-// or the next element is not reached yet (follow).
+// follows those already reached. Stops at a constant cell or one that is
+// its own successor (every later element is the same). Returns false when the stream ends before k
+// (reach) or the next element is not reached yet (follow).
 bool walk(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k, bool reach);
 
 // A consumer's position in a stream: the last cell it has reached.
@@ -242,8 +242,14 @@ class ElemThunk final : public ThunkOn<T, ElemThunk<T>> {
 public:
     // What it holds.
     auto inputs() { return std::tie(from_, target_); }
+    // A stream's element may hold this value while it holds a position in
+    // that same stream (a switch over an integral of the switch itself, left
+    // unread): such a ring passes through no open end, so it passes through
+    // here.
     ElemThunk(Ref<Cell<T>> from, std::int64_t idx, std::int64_t k, Op op)
-        : from_(std::move(from)), idx_(idx), wanted_(k), op_(op) {}
+        : from_(std::move(from)), idx_(idx), wanted_(k), op_(op) {
+        RcObj::mayBeRing(this);
+    }
     ThunkBase* need() override {
         reach();
         return target_.needed();

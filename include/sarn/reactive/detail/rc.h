@@ -6,10 +6,12 @@
 // producer that holds, through its inputs, a position in that same stream
 // (and from an endless list, a ring of cells by construction). Every such
 // open end, and every such list, is registered as a place a ring may pass
-// through. Now and then (at hand-overs, and after enough new objects) trial
-// deletion looks at all they reach: whatever is held only from inside that
-// part is freed. Every object reports what it holds (edges) and can let go
-// of it (unlink); that is all the collector needs to know of it.
+// through. So is every pending value that holds a position in a stream it
+// has not reached yet: an element left unread may hold, through it, the very
+// stream it is an element of, in a ring that passes through no open end. Now and then (at
+// hand-overs, and after enough new objects) trial deletion looks at all they reach: whatever is
+// held only from inside that part is freed. Every object reports what it holds (edges) and can let
+// go of it (unlink); that is all the collector needs to know of it.
 //
 // No teardown recurses once per object: a chain of any length is freed by
 // one loop.

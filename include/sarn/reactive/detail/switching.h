@@ -15,7 +15,12 @@ namespace sarn::detail {
 template <class T>
 class Pending final : public RcObj {
 public:
-    Pending(Lazy<Behavior<T>> b, InputStreams in) : b_(std::move(b)), in_(std::move(in)) {}
+    // Held from the switch's elements, it holds a stream (and an input whose
+    // caches hold more) that may hold the switch: a place a ring may pass
+    // through, as ElemThunk.
+    Pending(Lazy<Behavior<T>> b, InputStreams in) : b_(std::move(b)), in_(std::move(in)) {
+        RcObj::mayBeRing(this);
+    }
 
     // Applies the behaviour, once its value is known; else names what it
     // waits for.
