@@ -49,6 +49,8 @@ struct WhenNode final : NodeOn<Occ<Unit>, WhenNode> {
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
     InlineLeaf* inlined(const InputStreams& i, Reading) const override;
     bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
+    // Computed at once where b's value is known.
+    bool knownWhenReached() const override { return nodeOf(b)->knownWhenReached(); }
     auto inputs() { return std::tie(b); }
     Behavior<bool> b;
 };
@@ -144,11 +146,15 @@ struct TimeNode final : Node<Time> {
     Ref<Cell<Time>> apply(const InputStreams& i) const override { return i.times().head(); }
     bool shareable() const override { return true; }
     bool reachesQuietly() const override { return true; }
+    bool knownWhenReached() const override { return true; }
+    bool appliesUnseen() const override { return true; }
 };
 struct ActionsNode final : Node<Action> {
     Ref<Cell<Action>> apply(const InputStreams& i) const override { return i.actions().head(); }
     bool shareable() const override { return true; }
     bool reachesQuietly() const override { return true; }
+    bool knownWhenReached() const override { return true; }
+    bool appliesUnseen() const override { return true; }
 };
 
 // One sample's occurrence of an event read off the action stream: f is the

@@ -201,6 +201,11 @@ private:
     Ref<CellBase> at_;
 };
 
+// walk reaching towards element k, for a stream that reaches quietly: moves
+// `at` only when element k is reached; false where the stream ends first or
+// reaching fails (a failure stays with the cell that failed).
+bool reachQuietly(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k);
+
 // A position that follows the cells other consumers have reached, up to a
 // given element, without ever reaching one itself.
 template <class T>
@@ -216,6 +221,12 @@ public:
         return nullptr;
     }
     void follow(std::int64_t k) { walk(at_, idx_, k, false); }
+    // Reaches up to element k itself, for a stream whose reaching nobody
+    // can tell (Node::reachesQuietly): its reader then holds the element,
+    // not the stream before it. False where the stream ends first or
+    // reaching fails; the position stays where it was, and reading the
+    // element later meets the same end or failure.
+    bool reachQuietly(std::int64_t k) { return detail::reachQuietly(at_, idx_, k); }
     // Moves to cell c, element idx, known to be reached.
     void jump(Ref<Cell<T>> c, std::int64_t idx) {
         at_ = std::move(c);

@@ -166,7 +166,9 @@ struct FusedLeaf {
     Ref<CellBase> (*apply)(const RcObj* node, const InputStreams& i);
     InlineLeaf* (*inlined)(const RcObj* node, const InputStreams& i, Reading r);
     bool shareable;
-    bool quiet;  // Node::reachesQuietly
+    bool quiet;   // Node::reachesQuietly
+    bool known;   // Node::knownWhenReached
+    bool unseen;  // Node::appliesUnseen
     void edges(std::vector<RcObj*>& out) const { out.push_back(edgeOf(node.get())); }
 };
 template <class A>
@@ -280,6 +282,17 @@ struct FusedNode final : NodeOn<R, FusedNode<R>> {
             if (!l.quiet) return false;
         return true;
     }
+    // The operations compute at once what their known operands give.
+    bool knownWhenReached() const override {
+        for (const FusedLeaf& l : leaves)
+            if (!l.known) return false;
+        return true;
+    }
+    bool appliesUnseen() const override {
+        for (const FusedLeaf& l : leaves)
+            if (!l.unseen) return false;
+        return true;
+    }
     ExprPtr<R> root;
     std::vector<FusedLeaf> leaves;
     TreeShape shape;
@@ -304,8 +317,8 @@ std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeS
         shape.pure = shape.pure && f->shape.pure;
     } else {
         root = leafExpr<A>();
-        leaves.push_back(
-            FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable(), b->reachesQuietly()});
+        leaves.push_back(FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable(),
+                                   b->reachesQuietly(), b->knownWhenReached(), b->appliesUnseen()});
         ++shape.size;
     }
     return at;
