@@ -270,27 +270,15 @@ struct FusedNode final : NodeOn<R, FusedNode<R>> {
         return headCell<R>(new FusedProd<R>(std::move(r), std::move(at)));
     }
     // Shareable operations over shareable leaves.
-    bool shareable() const override {
-        if (!shape.pure) return false;
+    bool shareable() const override { return shape.pure && everyLeaf(&FusedLeaf::shareable); }
+    // The operations make no call, compute at once what their known
+    // operands give and are applied with the tree: the leaves say.
+    bool reachesQuietly() const override { return everyLeaf(&FusedLeaf::quiet); }
+    bool knownWhenReached() const override { return everyLeaf(&FusedLeaf::known); }
+    bool appliesUnseen() const override { return everyLeaf(&FusedLeaf::unseen); }
+    bool everyLeaf(bool FusedLeaf::*what) const {
         for (const FusedLeaf& l : leaves)
-            if (!l.shareable) return false;
-        return true;
-    }
-    // The operations make no call; the leaves say.
-    bool reachesQuietly() const override {
-        for (const FusedLeaf& l : leaves)
-            if (!l.quiet) return false;
-        return true;
-    }
-    // The operations compute at once what their known operands give.
-    bool knownWhenReached() const override {
-        for (const FusedLeaf& l : leaves)
-            if (!l.known) return false;
-        return true;
-    }
-    bool appliesUnseen() const override {
-        for (const FusedLeaf& l : leaves)
-            if (!l.unseen) return false;
+            if (!(l.*what)) return false;
         return true;
     }
     ExprPtr<R> root;
