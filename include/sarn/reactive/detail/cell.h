@@ -9,7 +9,10 @@
 // Consumers hold a position (Cursor) on the last cell they used, never the
 // head, so cells behind every consumer are freed. A consumer that needs an
 // element only sometimes (snapshot, switch) follows the cells that others
-// have reached already (Follower) without reaching any itself.
+// have reached already (Follower) without reaching any itself; where
+// reaching the stream can be told by no one, it reaches it as it goes, so
+// that an element it leaves unread holds that element alone, not the
+// stream before it.
 //
 // Everything that does not depend on the element type (reaching, following,
 // the state of a cell) is compiled once, in cell.cpp.

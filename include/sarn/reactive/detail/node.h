@@ -22,7 +22,8 @@
 //      run() computes it, inputs() ties what it holds.
 //   3. Its node, a Node<T>: the operands, apply() making the producer's head
 //      cell, and what the node can say of itself (inlined, shareable,
-//      reachesQuietly). Sarn.h makes it.
+//      reachesQuietly, knownWhenReached, carriesQuietly, appliesUnseen).
+//      Sarn.h makes it.
 // Reaching an element must read no value that demand-driven evaluation
 // would not read: values stay pending unless computing them is safe. A
 // failure at the end of a finite stream gets its row in SARN_END_FAILURES
