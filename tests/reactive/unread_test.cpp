@@ -246,3 +246,31 @@ TEST(Unread, AReachThatMustWaitKeepsOneCursorAndReachesInOrderWhenRead) {
     EXPECT_EQ(l.lines, want);
     EXPECT_TRUE(l.flat);
 }
+
+TEST(Unread, AQuietReachThatMeetsTheEndLeavesTheFailureToTheReading) {
+    // The snapshot reaches time as it goes; past the input's end the
+    // element waits for its reading, which fails as the snapshot's. Reaching
+    // raises nothing, and once the failure is caught and the stream dropped,
+    // nothing is left.
+    detail::RcObj::collectRings();
+    const std::int64_t before = detail::RcObj::live();
+    {
+        const Event<float> e = snapshot_(occurringAt<Unit>({{1, Unit{}}, {4, Unit{}}}), sarn::time);
+        const Stream<Occ<float>> s = e(ticksAt({1.0f, 2.0f, 3.0f}));
+        ASSERT_TRUE(s.has(5));
+        const Occ<float>& early = s.at(1);
+        ASSERT_TRUE(early.has_value());
+        EXPECT_EQ(early->get(), 2.0f);
+        const Occ<float>& late = s.at(4);
+        ASSERT_TRUE(late.has_value());
+        std::string what;
+        try {
+            (void)late->get();
+        } catch (const pavo::Failure& f) {
+            what = f.what();
+        }
+        EXPECT_NE(what.find("snapshot"), std::string::npos) << what;
+    }
+    detail::RcObj::collectRings();
+    EXPECT_EQ(detail::RcObj::live(), before);
+}
