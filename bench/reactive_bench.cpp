@@ -3,13 +3,12 @@
 // picture), read at every tick. Reports nanoseconds per sample and the peak
 // resident memory after 10^4 and after 10^6 samples (one process: flat
 // memory means the second figure is barely above the first).
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "peak_rss.h"
 #include "sarn/demos/SarnEx.h"
 #include "sarn/reactive/Sarn.h"
 
@@ -66,12 +65,6 @@ int regions(const geo::Picture& p) {
     }
 }
 
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,8 +94,8 @@ int main(int argc, char** argv) {
                 "%s %8zu samples: %7.1f ns per sample, peak RSS %6ld kB, %ld regions drawn, %llu "
                 "cache misses, %.1f "
                 "cells and thunks per sample\n",
-                shared ? "memoised positions:" : "paddleball:        ", n, ns, peakKb(), painted,
-                static_cast<unsigned long long>(memoCounts().misses - m0.misses),
+                shared ? "memoised positions:" : "paddleball:        ", n, ns, bench::peakKb(),
+                painted, static_cast<unsigned long long>(memoCounts().misses - m0.misses),
                 static_cast<double>(detail::RcObj::made() - made0) / static_cast<double>(n));
         }
     }

@@ -3,14 +3,13 @@
 // first behaviour, which nobody else reaches). Reports the live engine
 // objects and the peak resident memory at the end, and nanoseconds per
 // sample. Flat memory means the figures barely depend on the sample count.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "peak_rss.h"
 #include "sarn/reactive/Sarn.h"
 
 using namespace sarn;
@@ -27,12 +26,6 @@ InputStreams keysEveryThousandth() {
                         Stream<Time>::generate([j]() mutable -> std::optional<Time> {
                             return static_cast<Time>(j++) / 100.0f;
                         }));
-}
-
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 }  // namespace
@@ -57,6 +50,6 @@ int main(int argc, char** argv) {
     std::printf(
         "%zu samples reached, the last read (%g): %lld live engine objects, peak RSS %ld "
         "kB, %.1f ns per sample\n",
-        n, static_cast<double>(r->value()), static_cast<long long>(live), peakKb(), ns);
+        n, static_cast<double>(r->value()), static_cast<long long>(live), bench::peakKb(), ns);
     return 0;
 }
