@@ -45,14 +45,17 @@ private:
 // when b: its stream, or, for the one tree that reads it, its elements
 // computed in place.
 struct WhenNode final : NodeOn<Occ<Unit>, WhenNode> {
-    explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
+    explicit WhenNode(Behavior<bool> b)
+        : b(std::move(b)),
+          quiet(nodeOf(this->b)->reachesQuietly(), nodeOf(this->b)->knownWhenReached()) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
     InlineLeaf* inlined(const InputStreams& i, Reading) const override;
-    bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
+    bool reachesQuietly() const override { return quiet.reaches; }
     // Computed at once where b's value is known.
-    bool knownWhenReached() const override { return nodeOf(b)->knownWhenReached(); }
+    bool knownWhenReached() const override { return quiet.known; }
     auto inputs() { return std::tie(b); }
     Behavior<bool> b;
+    Quietness quiet;
 };
 
 // while at one sample: an occurrence exactly where the value is true.

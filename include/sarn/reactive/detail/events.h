@@ -313,26 +313,30 @@ private:
 template <class A, class B, Carries C>
 struct SnapshotNode final : NodeOn<Occ<Carried<C, A, B>>, SnapshotNode<A, B, C>> {
     using R = Carried<C, A, B>;
-    SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
+    SnapshotNode(Event<A> e, Behavior<B> b)
+        : e(std::move(e)),
+          b(std::move(b)),
+          known(nodeOf(this->e)->knownWhenReached()),
+          quietB(nodeOf(this->b)->reachesQuietly()) {}
     Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
         return applyFor(i, Reading::Later);
     }
     Ref<Cell<Occ<R>>> applyFor(const InputStreams& i, Reading r) const override {
-        return headCell<Occ<R>>(new SnapshotProd<A, B, C>(nodeOf(e), i, streamOf(b, i),
-                                                          nodeOf(b)->reachesQuietly(), r));
+        return headCell<Occ<R>>(new SnapshotProd<A, B, C>(nodeOf(e), i, streamOf(b, i), quietB, r));
     }
     InlineLeaf* inlined(const InputStreams& i, Reading r) const override {
         // Read by one tree alone (a switch's event): computed in place.
-        return new StepLeaf<Occ<R>, SnapshotProd<A, B, C>>(nodeOf(e), i, streamOf(b, i),
-                                                           nodeOf(b)->reachesQuietly(), r);
+        return new StepLeaf<Occ<R>, SnapshotProd<A, B, C>>(nodeOf(e), i, streamOf(b, i), quietB, r);
     }
     // Reaching an element reaches nothing (see LateOccurrences).
     bool reachesQuietly() const override { return true; }
     // Whether it occurs is E's, read as it goes where E is known at once.
-    bool knownWhenReached() const override { return nodeOf(e)->knownWhenReached(); }
+    bool knownWhenReached() const override { return known; }
     auto inputs() { return std::tie(e, b); }
     Event<A> e;
     Behavior<B> b;
+    bool known;   // knownWhenReached
+    bool quietB;  // whether B reaches quietly
 };
 
 // zipWith' f xs ys: element k is f of xs's and ys's elements k, each reached

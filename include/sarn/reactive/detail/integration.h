@@ -102,7 +102,11 @@ private:
 template <class T, class Add, class Scale>
 struct IntegralNode final : NodeOn<T, IntegralNode<T, Add, Scale>> {
     IntegralNode(T start, Add add, Scale scale, Behavior<T> b)
-        : start(std::move(start)), add(std::move(add)), scale(std::move(scale)), b(std::move(b)) {}
+        : start(std::move(start)),
+          add(std::move(add)),
+          scale(std::move(scale)),
+          b(std::move(b)),
+          quiet(nodeOf(this->b)->reachesQuietly()) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return headCell<T>(
             new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), streamOf(b, i)));
@@ -115,7 +119,7 @@ struct IntegralNode final : NodeOn<T, IntegralNode<T, Add, Scale>> {
     }
     // Reaching an element reaches the times and the integrand, and makes a
     // step pending or computes a safe one.
-    bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
+    bool reachesQuietly() const override { return quiet; }
     // Safe steps over a shareable integrand: two integrals of it are one.
     bool shareable() const override {
         return EulerStep<T, Add, Scale>::safe && nodeOf(b)->shareable();
@@ -125,6 +129,7 @@ struct IntegralNode final : NodeOn<T, IntegralNode<T, Add, Scale>> {
     Add add;
     Scale scale;
     Behavior<T> b;
+    bool quiet;  // b's reachesQuietly, asked once
 };
 
 }  // namespace sarn::detail

@@ -65,19 +65,19 @@ Ref<Cell<R>> liftStreams(const F& f, Ref<Cell<A>>... heads) {
 // A behaviour whose element k is f of the arguments' elements k.
 template <class R, class F, class... A>
 struct LiftNode final : NodeOn<R, LiftNode<R, F, A...>> {
-    LiftNode(F f, const Behavior<A>&... bs) : f(std::move(f)), bs(bs...) {}
+    LiftNode(F f, const Behavior<A>&... bs)
+        : f(std::move(f)), bs(bs...), quiet((nodeOf(bs)->reachesQuietly() && ...)) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
         return std::apply(
             [&](const Behavior<A>&... b) { return liftStreams<R>(f, streamOf(b, i)...); }, bs);
     }
-    // Reaching makes f's call pending.
-    bool reachesQuietly() const override {
-        return std::apply(
-            [](const Behavior<A>&... b) { return (nodeOf(b)->reachesQuietly() && ...); }, bs);
-    }
+    // Reaching makes f's call pending. Asked of the operands once, when
+    // made: asking never walks down a deep definition.
+    bool reachesQuietly() const override { return quiet; }
     auto inputs() { return std::tie(bs); }
     F f;
     std::tuple<Behavior<A>...> bs;
+    bool quiet;
 };
 
 template <class R, class F, class Seq, class... A>
