@@ -50,7 +50,9 @@ namespace sarn::detail {
 // Whether behaviours built from now on fuse trees (on unless a test said
 // otherwise). Test-only: a program never switches it, and behaviours built
 // before a switch keep the form they were built with (so set it before the
-// behaviours to compare are built, program-wide ones included).
+// behaviours to compare are built). The program-wide ones are built before
+// main, but each is an input stream, a constant or one operation over one
+// of those, the same in either mode.
 void setFusion(bool on) noexcept;
 bool fusionOn() noexcept;
 
