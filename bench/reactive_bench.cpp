@@ -6,8 +6,6 @@
 // scene as a hand-written loop over the same input, which builds the same
 // pictures: its time per sample, the engine's time over it, and the samples
 // at which the two pictures' ball or paddle differ.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "peak_rss.h"
 #include "sarn/animation/Graphics.h"
 #include "sarn/demos/SarnEx.h"
 #include "sarn/reactive/Sarn.h"
@@ -180,12 +179,6 @@ double byEngine(std::size_t n, bool graphics, Clock::time_point start) {
     return ns;
 }
 
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,8 +208,8 @@ int main(int argc, char** argv) {
                 "%s %8zu samples: %7.1f ns per sample, peak RSS %6ld kB, %ld regions drawn, %llu "
                 "cache misses, %.1f "
                 "cells and thunks per sample\n",
-                shared ? "memoised positions:" : "paddleball:        ", n, ns, peakKb(), painted,
-                static_cast<unsigned long long>(memoCounts().misses - m0.misses),
+                shared ? "memoised positions:" : "paddleball:        ", n, ns, bench::peakKb(),
+                painted, static_cast<unsigned long long>(memoCounts().misses - m0.misses),
                 static_cast<double>(detail::RcObj::made() - made0) / static_cast<double>(n));
         }
     }

@@ -1,6 +1,7 @@
 #include "sarn/reactive/detail/cell.h"
 
 #include "reactive/detail/engine_scope.h"
+#include "sarn/graphics/Fail.h"
 #include "sarn/reactive/detail/stack.h"
 
 namespace sarn::detail {
@@ -133,6 +134,20 @@ bool walk(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k, bool reach) {
     }
     if (c != at.get()) at = Ref<CellBase>(c);
     return ok;
+}
+
+bool reachQuietly(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k) {
+    Ref<CellBase> to(at);
+    std::int64_t i = idx;
+    try {
+        if (!walk(to, i, k, true)) return false;
+    } catch (const pavo::Failure&) {
+        // Kept by the cell that failed, for whoever reads that element.
+        return false;
+    }
+    at = std::move(to);
+    idx = i;
+    return true;
 }
 
 }  // namespace sarn::detail

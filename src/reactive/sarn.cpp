@@ -46,13 +46,16 @@ private:
 // computed in place.
 struct WhenNode final : NodeOn<Occ<Unit>, WhenNode> {
     explicit WhenNode(Behavior<bool> b)
-        : b(std::move(b)), quiet(nodeOf(this->b)->reachesQuietly()) {}
+        : b(std::move(b)),
+          quiet(nodeOf(this->b)->reachesQuietly(), nodeOf(this->b)->knownWhenReached()) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
     InlineLeaf* inlined(const InputStreams& i, Reading) const override;
-    bool reachesQuietly() const override { return quiet; }
+    bool reachesQuietly() const override { return quiet.reaches; }
+    // Computed at once where b's value is known.
+    bool knownWhenReached() const override { return quiet.known; }
     auto inputs() { return std::tie(b); }
     Behavior<bool> b;
-    bool quiet;  // known when made, as a lift's
+    Quietness quiet;
 };
 
 // while at one sample: an occurrence exactly where the value is true.
@@ -146,11 +149,15 @@ struct TimeNode final : Node<Time> {
     Ref<Cell<Time>> apply(const InputStreams& i) const override { return i.times().head(); }
     bool shareable() const override { return true; }
     bool reachesQuietly() const override { return true; }
+    bool knownWhenReached() const override { return true; }
+    bool appliesUnseen() const override { return true; }
 };
 struct ActionsNode final : Node<Action> {
     Ref<Cell<Action>> apply(const InputStreams& i) const override { return i.actions().head(); }
     bool shareable() const override { return true; }
     bool reachesQuietly() const override { return true; }
+    bool knownWhenReached() const override { return true; }
+    bool appliesUnseen() const override { return true; }
 };
 
 // One sample's occurrence of an event read off the action stream: f is the

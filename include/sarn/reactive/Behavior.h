@@ -138,6 +138,8 @@ struct ConstNode final : NodeOn<T, ConstNode<T>> {
     Ref<Cell<T>> apply(const InputStreams&) const override { return cell; }
     bool shareable() const override { return true; }
     bool reachesQuietly() const override { return true; }
+    bool knownWhenReached() const override { return true; }
+    bool appliesUnseen() const override { return true; }
     auto inputs() { return std::tie(cell); }
     Ref<Cell<T>> cell;
 };

@@ -161,7 +161,7 @@ void detail::runUntilQuit(const Behavior<T>& b, WindowUser user,
         InputStreams in(std::move(user.actions), std::move(user.times));
         // sample snapshot_ b: b's value at every Tick.
         frame = Cursor<Occ<T>>(headCell<Occ<T>>(new SnapshotProd<Unit, T, Carries::Other>(
-            nodeOf(sampleEvent()), in, streamOf(b, in), Reading::AtOnce)));
+            nodeOf(sampleEvent()), in, streamOf(b, in), false, Reading::AtOnce)));
     }
     // Every element exists (the run's streams never end), and each one asked
     // for has been written: a Tick is always followed by the next batch.

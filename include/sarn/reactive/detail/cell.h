@@ -9,7 +9,10 @@
 // Consumers hold a position (Cursor) on the last cell they used, never the
 // head, so cells behind every consumer are freed. A consumer that needs an
 // element only sometimes (snapshot, switch) follows the cells that others
-// have reached already (Follower) without reaching any itself.
+// have reached already (Follower) without reaching any itself; where
+// reaching the stream can be told by no one, it reaches it as it goes, so
+// that an element it leaves unread holds that element alone, not the
+// stream before it.
 //
 // Everything that does not depend on the element type (reaching, following,
 // the state of a cell) is compiled once, in cell.cpp.
@@ -201,6 +204,11 @@ private:
     Ref<CellBase> at_;
 };
 
+// walk reaching towards element k, for a stream that reaches quietly: moves
+// `at` only when element k is reached; false where the stream ends first or
+// reaching fails (a failure stays with the cell that failed).
+bool reachQuietly(Ref<CellBase>& at, std::int64_t& idx, std::int64_t k);
+
 // A position that follows the cells other consumers have reached, up to a
 // given element, without ever reaching one itself.
 template <class T>
@@ -216,6 +224,12 @@ public:
         return nullptr;
     }
     void follow(std::int64_t k) { walk(at_, idx_, k, false); }
+    // Reaches up to element k itself, for a stream whose reaching nobody
+    // can tell (Node::reachesQuietly): its reader then holds the element,
+    // not the stream before it. False where the stream ends first or
+    // reaching fails; the position stays where it was, and reading the
+    // element later meets the same end or failure.
+    bool reachQuietly(std::int64_t k) { return detail::reachQuietly(at_, idx_, k); }
     // Moves to cell c, element idx, known to be reached.
     void jump(Ref<Cell<T>> c, std::int64_t idx) {
         at_ = std::move(c);

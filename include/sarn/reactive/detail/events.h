@@ -246,8 +246,9 @@ public:
     // What it holds.
     auto inputs() { return std::tie(e_, b_, ended_); }
     using R = Carried<C, A, B>;
-    SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b, Reading r)
-        : e_(e, i, r), b_(std::move(b)) {}
+    SnapshotProd(const NodePtr<Occ<A>>& e, const InputStreams& i, Ref<Cell<B>> b, bool quiet,
+                 Reading r)
+        : e_(e, i, r), b_(std::move(b)), reachB_(quiet) {}
     Made make() override {
         Lazy<Occ<R>> v;
         step(v);
@@ -274,6 +275,9 @@ public:
             v = *ended_;
             return true;
         }
+        // B reached with the snapshot where nobody can tell, so that an
+        // occurrence left unread holds B's element, not its stream before it.
+        if (reachB_) reachB_ = b_.reachQuietly(k);
         b_.follow(k);
         if (ev.known()) {
             const Occ<A>& o = ev.get();
@@ -301,6 +305,7 @@ private:
     };
     LateOccurrences<A> e_;
     Follower<B> b_;
+    bool reachB_;                        // whether B is reached as the snapshot goes
     std::int64_t sample_ = 0;            // the element made next
     std::optional<Lazy<Occ<R>>> ended_;  // the value of every element past E's end
 };
@@ -308,22 +313,30 @@ private:
 template <class A, class B, Carries C>
 struct SnapshotNode final : NodeOn<Occ<Carried<C, A, B>>, SnapshotNode<A, B, C>> {
     using R = Carried<C, A, B>;
-    SnapshotNode(Event<A> e, Behavior<B> b) : e(std::move(e)), b(std::move(b)) {}
+    SnapshotNode(Event<A> e, Behavior<B> b)
+        : e(std::move(e)),
+          b(std::move(b)),
+          known(nodeOf(this->e)->knownWhenReached()),
+          quietB(nodeOf(this->b)->reachesQuietly()) {}
     Ref<Cell<Occ<R>>> apply(const InputStreams& i) const override {
         return applyFor(i, Reading::Later);
     }
     Ref<Cell<Occ<R>>> applyFor(const InputStreams& i, Reading r) const override {
-        return headCell<Occ<R>>(new SnapshotProd<A, B, C>(nodeOf(e), i, streamOf(b, i), r));
+        return headCell<Occ<R>>(new SnapshotProd<A, B, C>(nodeOf(e), i, streamOf(b, i), quietB, r));
     }
     InlineLeaf* inlined(const InputStreams& i, Reading r) const override {
         // Read by one tree alone (a switch's event): computed in place.
-        return new StepLeaf<Occ<R>, SnapshotProd<A, B, C>>(nodeOf(e), i, streamOf(b, i), r);
+        return new StepLeaf<Occ<R>, SnapshotProd<A, B, C>>(nodeOf(e), i, streamOf(b, i), quietB, r);
     }
     // Reaching an element reaches nothing (see LateOccurrences).
     bool reachesQuietly() const override { return true; }
+    // Whether it occurs is E's, read as it goes where E is known at once.
+    bool knownWhenReached() const override { return known; }
     auto inputs() { return std::tie(e, b); }
     Event<A> e;
     Behavior<B> b;
+    bool known;   // knownWhenReached
+    bool quietB;  // whether B reaches quietly
 };
 
 // zipWith' f xs ys: element k is f of xs's and ys's elements k, each reached

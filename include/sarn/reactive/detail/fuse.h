@@ -168,7 +168,9 @@ struct FusedLeaf {
     Ref<CellBase> (*apply)(const RcObj* node, const InputStreams& i);
     InlineLeaf* (*inlined)(const RcObj* node, const InputStreams& i, Reading r);
     bool shareable;
-    bool quiet;  // Node::reachesQuietly
+    bool quiet;   // Node::reachesQuietly
+    bool known;   // Node::knownWhenReached
+    bool unseen;  // Node::appliesUnseen
     void edges(std::vector<RcObj*>& out) const { out.push_back(edgeOf(node.get())); }
 };
 template <class A>
@@ -270,16 +272,15 @@ struct FusedNode final : NodeOn<R, FusedNode<R>> {
         return headCell<R>(new FusedProd<R>(std::move(r), std::move(at)));
     }
     // Shareable operations over shareable leaves.
-    bool shareable() const override {
-        if (!shape.pure) return false;
+    bool shareable() const override { return shape.pure && everyLeaf(&FusedLeaf::shareable); }
+    // The operations make no call, compute at once what their known
+    // operands give and are applied with the tree: the leaves say.
+    bool reachesQuietly() const override { return everyLeaf(&FusedLeaf::quiet); }
+    bool knownWhenReached() const override { return everyLeaf(&FusedLeaf::known); }
+    bool appliesUnseen() const override { return everyLeaf(&FusedLeaf::unseen); }
+    bool everyLeaf(bool FusedLeaf::*what) const {
         for (const FusedLeaf& l : leaves)
-            if (!l.shareable) return false;
-        return true;
-    }
-    // The operations make no call; the leaves say.
-    bool reachesQuietly() const override {
-        for (const FusedLeaf& l : leaves)
-            if (!l.quiet) return false;
+            if (!(l.*what)) return false;
         return true;
     }
     ExprPtr<R> root;
@@ -306,8 +307,8 @@ std::uint32_t subtree(const NodePtr<A>& b, std::vector<FusedLeaf>& leaves, TreeS
         shape.pure = shape.pure && f->shape.pure;
     } else {
         root = leafExpr<A>();
-        leaves.push_back(
-            FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable(), b->reachesQuietly()});
+        leaves.push_back(FusedLeaf{b, &applyLeaf<A>, &inlineLeaf<A>, b->shareable(),
+                                   b->reachesQuietly(), b->knownWhenReached(), b->appliesUnseen()});
         ++shape.size;
     }
     return at;

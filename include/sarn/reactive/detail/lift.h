@@ -71,13 +71,12 @@ struct LiftNode final : NodeOn<R, LiftNode<R, F, A...>> {
         return std::apply(
             [&](const Behavior<A>&... b) { return liftStreams<R>(f, streamOf(b, i)...); }, bs);
     }
-    // Reaching makes f's call pending.
+    // Reaching makes f's call pending. Asked of the operands once, when
+    // made: asking never walks down a deep definition.
     bool reachesQuietly() const override { return quiet; }
     auto inputs() { return std::tie(bs); }
     F f;
     std::tuple<Behavior<A>...> bs;
-    // Known when the node is made, from what its operands know: asked of a
-    // long chain, it is not asked down the chain.
     bool quiet;
 };
 
@@ -111,6 +110,18 @@ constexpr bool fusableOp() {
         return false;
 }
 
+// What a stream of f over the streams of bs says of its reaching: f is an
+// operation on pending values that makes no call; one of the engine's own
+// (it says whether it joins trees) computes at once what known values give.
+template <class F, class... A>
+Quietness mappedQuietness(const F& f, const Behavior<A>&... bs) {
+    bool carries = false;
+    if constexpr (requires { f.carriesQuietly(); }) carries = f.carriesQuietly();
+    return Quietness((nodeOf(bs)->reachesQuietly() && ...),
+                     requires { F::fusable; } && (nodeOf(bs)->knownWhenReached() && ...), carries,
+                     (nodeOf(bs)->appliesUnseen() && ...));
+}
+
 // A behaviour whose element k is f(the arguments' elements k as pending values).
 template <class R, class F, class... A>
 Behavior<R> mapB(F f, const Behavior<A>&... bs) {
@@ -118,12 +129,14 @@ Behavior<R> mapB(F f, const Behavior<A>&... bs) {
     // function joins its arguments' trees (see fuse.h).
     if constexpr (fusableOp<F>())
         return Behavior<R>(fuseOp<R, false>(std::move(f), bs...));
-    else
+    else {
         // f is an input too: what it holds is heard of by the collector.
+        const Quietness quiet = mappedQuietness(f, bs...);
         return Behavior<R>(
             node<R>([](const InputStreams& i, const F& g,
                        const Behavior<A>&... b) { return mapStreams<R>(g, streamOf(b, i)...); },
-                    (nodeOf(bs)->reachesQuietly() && ...), std::move(f), bs...));
+                    quiet, std::move(f), bs...));
+    }
 }
 
 // ---- && and || ------------------------------------------------------------------

@@ -22,7 +22,8 @@
 //      run() computes it, inputs() ties what it holds.
 //   3. Its node, a Node<T>: the operands, apply() making the producer's head
 //      cell, and what the node can say of itself (inlined, shareable,
-//      reachesQuietly). Sarn.h makes it.
+//      reachesQuietly, knownWhenReached, carriesQuietly, appliesUnseen).
+//      Sarn.h makes it.
 // Reaching an element must read no value that demand-driven evaluation
 // would not read: values stay pending unless computing them is safe. A
 // failure at the end of a finite stream gets its row in SARN_END_FAILURES
@@ -103,6 +104,19 @@ struct Node : RcObj {
     // reach its input yet (snapshot) may then reach it all the same, and
     // read it as it goes rather than through cells.
     virtual bool reachesQuietly() const { return false; }
+    // Whether, besides, an element's value is known as soon as the element
+    // is reached: computed by nothing but the system's own operations from
+    // input and constants. For an event, whether it occurs; what an
+    // occurrence carries may still wait.
+    virtual bool knownWhenReached() const { return false; }
+    // For an event of behaviours: whether every occurrence carries one and
+    // the same known behaviour that reaches quietly and whose application
+    // nobody sees (e ->> b).
+    virtual bool carriesQuietly() const { return false; }
+    // Whether applying it can be told from not applying it by no one: it
+    // calls no user's stream function and enters no one-entry cache (whose
+    // entry for another input a later application could see gone).
+    virtual bool appliesUnseen() const { return false; }
     // This behaviour's stream on i computed in place, for a tree that is its
     // one reader: element after element in one cell rather than a cell per
     // element. Null where it has no such form.
@@ -142,25 +156,36 @@ Ref<const X> makeNode(A&&... a) {
     return Ref<const X>(new X(std::forward<A>(a)...));
 }
 
+// What a node says of its reaching and applying: Node::reachesQuietly,
+// Node::knownWhenReached, Node::carriesQuietly and Node::appliesUnseen.
+struct Quietness {
+    Quietness(bool reaches = false, bool known = false, bool carries = false, bool unseen = false)
+        : reaches(reaches), known(reaches && known), carries(carries), unseen(unseen) {}
+    bool reaches, known, carries, unseen;
+};
+
 // The stream function f of the input and the operands `in`, which it is
 // given at every application rather than keeping them where the collector
-// cannot see them; `quiet` as Node::reachesQuietly (a stream function of the
+// cannot see them; `quiet` as Quietness says (a stream function of the
 // user's can say nothing of what its reaching does).
 template <class E, class F, class... In>
 struct FnNode final : NodeOn<E, FnNode<E, F, In...>> {
-    FnNode(F f, bool quiet, In... in) : f(std::move(f)), quiet(quiet), in(std::move(in)...) {}
+    FnNode(F f, Quietness quiet, In... in) : f(std::move(f)), quiet(quiet), in(std::move(in)...) {}
     Ref<Cell<E>> apply(const InputStreams& i) const override {
         return std::apply([&](const In&... x) { return f(i, x...); }, in);
     }
-    bool reachesQuietly() const override { return quiet; }
+    bool reachesQuietly() const override { return quiet.reaches; }
+    bool knownWhenReached() const override { return quiet.known; }
+    bool carriesQuietly() const override { return quiet.carries; }
+    bool appliesUnseen() const override { return quiet.unseen; }
     auto inputs() { return std::tie(in); }
     F f;
-    bool quiet;
+    Quietness quiet;
     std::tuple<In...> in;
 };
 
 template <class E, class F, class... In>
-NodePtr<E> node(F f, bool quiet = false, In... in) {
+NodePtr<E> node(F f, Quietness quiet = {}, In... in) {
     return makeNode<FnNode<E, F, In...>>(std::move(f), quiet, std::move(in)...);
 }
 
@@ -238,14 +263,19 @@ private:
 // b with a one-entry cache of its own.
 template <class E>
 struct MemoNode final : NodeOn<E, MemoNode<E>> {
-    explicit MemoNode(NodePtr<E> b) : b(std::move(b)) {}
+    explicit MemoNode(NodePtr<E> b)
+        : b(std::move(b)), quiet(this->b->reachesQuietly(), this->b->knownWhenReached()) {}
     Ref<Cell<E>> apply(const InputStreams& i) const override {
         return memo.apply(
             i, [this](const InputStreams& j) { return applyDeep(*b, j); }, Ref<const RcObj>(this));
     }
     bool memoised() const override { return true; }
+    // Its stream is b's.
+    bool reachesQuietly() const override { return quiet.reaches; }
+    bool knownWhenReached() const override { return quiet.known; }
     auto inputs() { return std::tie(b); }
     NodePtr<E> b;
+    Quietness quiet;
     MemoCell<E> memo;
 };
 

@@ -206,6 +206,15 @@ struct CarryOcc {
     };
     Lazy<Occ<V>> operator()(const Lazy<Occ<A>>& x) const { return safeApply<Occ<V>>(Outer{v}, x); }
     void edges(std::vector<RcObj*>& out) const { v.edges(out); }
+    // Whether what it carries is a behaviour that reaches quietly and whose
+    // application nobody sees.
+    bool carriesQuietly() const {
+        if constexpr (requires(const V& b) { nodeOf(b)->reachesQuietly(); })
+            return v.known() && nodeOf(v.get())->reachesQuietly() &&
+                   nodeOf(v.get())->appliesUnseen();
+        else
+            return false;
+    }
 };
 
 // keyEvent f at one sample: f is the user's, so the whole element waits for

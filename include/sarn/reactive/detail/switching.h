@@ -28,6 +28,7 @@ public:
         if (applied_) return nullptr;
         if (ThunkBase* t = b_.needed()) return t;
         head_ = streamOf(b_.get(), *in_);
+        quiet_ = nodeOf(b_.get())->reachesQuietly();
         front_ = Follower<T>(head_);
         in_.reset();
         b_ = {};
@@ -35,6 +36,8 @@ public:
         return nullptr;
     }
     bool applied() const { return applied_; }
+    // Whether the applied behaviour reaches quietly.
+    bool quiet() const { return quiet_; }
     // The furthest element of the applied stream that has been reached.
     Follower<T>& front() { return front_; }
     const Ref<Cell<T>>& head() const { return head_; }
@@ -46,6 +49,7 @@ public:
 
 private:
     bool applied_ = false;
+    bool quiet_ = false;
     Ref<Cell<T>> head_;
     Follower<T> front_;
     Lazy<Behavior<T>> b_;
@@ -138,8 +142,8 @@ public:
     // What it holds.
     auto inputs() { return std::tie(pace_, cur_, pend_); }
     using BT = Behavior<T>;
-    SwitchProd(const InputStreams& i, Ref<Cell<T>> c, TreeReader<Occ<BT>> e)
-        : pace_(i, std::move(e)), cur_(std::move(c)) {}
+    SwitchProd(const InputStreams& i, Ref<Cell<T>> c, bool quiet, TreeReader<Occ<BT>> e)
+        : pace_(i, std::move(e)), cur_(std::move(c)), reachCur_(quiet) {}
 
     // Run once per element: everything it calls is inlined into it.
     [[gnu::flatten]] Made make() override {
@@ -155,20 +159,36 @@ private:
         RcObj::lookSoonAfter(cur_.cell());
         RcObj::lookSoonAfter(pend_.get());
         index_ = 0;
+        pend_.reset();
+        if (b.known() && nodeOf(b.get())->reachesQuietly() && nodeOf(b.get())->appliesUnseen()) {
+            // Applying it and reaching its elements can be told by no one:
+            // done as the switch goes, so that an element left unread holds
+            // nothing of the input before it.
+            cur_ = Follower<T>(streamOf(b.get(), pace_.rest()));
+            reachCur_ = true;
+            return;
+        }
         cur_ = Follower<T>();
+        reachCur_ = false;
         pend_ = makeRef<Pending<T>>(b, pace_.rest());
     }
     Lazy<T> current(std::int64_t j) {
         if (pend_) {
             if (!pend_->applied()) return Lazy<T>(Ref<Thunk<T>>(new PendingElem<T>(pend_, j)));
             cur_ = pend_->front();
+            reachCur_ = pend_->quiet();
             pend_.reset();
         }
+        // A stream that reaches quietly is reached with the switch; once it
+        // ends or fails, its elements wait for their reading, which meets
+        // that end or failure.
+        if (reachCur_) reachCur_ = cur_.reachQuietly(j);
         return elementAt(cur_, j, Op::Switch);
     }
 
     HandOverPace<BT> pace_;
     Follower<T> cur_;
+    bool reachCur_;  // whether cur_'s stream is reached as the switch goes
     Ref<Pending<T>> pend_;
     std::int64_t index_ = 0;  // the next element's index in the current behaviour's stream
 };
@@ -237,7 +257,8 @@ private:
 // step: one cache per behaviour value, as every switch.
 template <class T>
 struct StepNode final : NodeOn<T, StepNode<T>> {
-    StepNode(T a, Event<T> e) : a(std::move(a)), e(std::move(e)) {}
+    StepNode(T a, Event<T> e)
+        : a(std::move(a)), e(std::move(e)), quiet(nodeOf(this->e)->knownWhenReached()) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return memo.apply(
             i,
@@ -249,9 +270,13 @@ struct StepNode final : NodeOn<T, StepNode<T>> {
             Ref<const RcObj>(this));
     }
     bool memoised() const override { return true; }
+    // Reaching an element reads whether the event occurred at the sample
+    // before, and keeps what it carries pending.
+    bool reachesQuietly() const override { return quiet; }
     auto inputs() { return std::tie(e); }
     T a;
     Event<T> e;
+    bool quiet;
     MemoCell<T> memo;
 };
 
@@ -269,7 +294,10 @@ enum class Handing : unsigned char { EveryOccurrence, FirstOnly };
 template <class T>
 struct SwitchNode final : NodeOn<T, SwitchNode<T>> {
     SwitchNode(Behavior<T> b, Event<Behavior<T>> e, Handing handing)
-        : b(std::move(b)), e(std::move(e)), handing(handing) {}
+        : b(std::move(b)),
+          e(std::move(e)),
+          handing(handing),
+          quiet(quietly(this->b, this->e, handing)) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return memo.apply(
             i,
@@ -279,17 +307,29 @@ struct SwitchNode final : NodeOn<T, SwitchNode<T>> {
                     return headCell<T>(
                         new UntilProd<T>(j, std::move(c), readTree(nodeOf(e), j, Reading::AtOnce)));
                 // A switch reads its event's tree itself (see fuse.h).
-                return headCell<T>(
-                    new SwitchProd<T>(j, std::move(c), readTree(nodeOf(e), j, Reading::AtOnce)));
+                return headCell<T>(new SwitchProd<T>(j, std::move(c), nodeOf(b)->reachesQuietly(),
+                                                     readTree(nodeOf(e), j, Reading::AtOnce)));
             },
             Ref<const RcObj>(this));
     }
     bool memoised() const override { return true; }
+    bool reachesQuietly() const override { return quiet; }
     auto inputs() { return std::tie(b, e); }
     Behavior<T> b;
     Event<Behavior<T>> e;
     Handing handing;
+    bool quiet;
     MemoCell<T> memo;
+
+private:
+    // Reaching an element reaches b and reads whether e occurred at the
+    // sample before; a switch keeps the behaviour an occurrence carries
+    // pending, but untilB applies it and reaches its stream from there on.
+    static bool quietly(const Behavior<T>& b, const Event<Behavior<T>>& e, Handing handing) {
+        const auto& en = nodeOf(e);
+        return nodeOf(b)->reachesQuietly() && en->knownWhenReached() &&
+               (handing == Handing::EveryOccurrence || en->carriesQuietly());
+    }
 };
 
 // The node of b switch e or b untilB e; made here, not inline, as memoNode.
