@@ -59,15 +59,25 @@ Ref<CellBase> MemoBase::enter(const InputStreams& i, Ref<CellBase> fresh) {
     return fresh;
 }
 
+void MemoBase::abandon(CellBase* fresh) noexcept {
+    if (head == fresh) {
+        if (owner) owner->forget(this);
+        serial = 0;
+        head = nullptr;
+        owner = nullptr;
+    }
+    fresh->unlink();
+}
+
 Made AnchoredProducer::make() {
     Made n = inner_->make();
     if (!n.cell) return n;
     if (!n.handsOver) {
-        owner_ = n.cell;  // which takes this producer over
+        owner_ = n.cell.get();  // which takes this producer over
         return n;
     }
     // The stream goes on as another one, which from now on holds the nodes.
-    anchor(n.cell, anchors_);
+    anchor(n.cell.get(), anchors_);
     return n;
 }
 

@@ -47,7 +47,7 @@ private:
 struct WhenNode final : NodeOn<Occ<Unit>, WhenNode> {
     explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
-    InlineLeaf* inlined(const InputStreams& i, Reading) const override;
+    std::unique_ptr<InlineLeaf> inlined(const InputStreams& i, Reading) const override;
     bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
     auto inputs() { return std::tie(b); }
     Behavior<bool> b;
@@ -85,11 +85,11 @@ bool WhenProd::step(Lazy<Occ<Unit>>& v) {
 }
 
 Ref<Cell<Occ<Unit>>> WhenNode::apply(const InputStreams& i) const {
-    return headCell<Occ<Unit>>(new WhenProd(readTree(b, i)));
+    return makeHead<WhenProd>(readTree(b, i));
 }
 
-InlineLeaf* WhenNode::inlined(const InputStreams& i, Reading) const {
-    return new StepLeaf<Occ<Unit>, WhenProd>(readTree(b, i));
+std::unique_ptr<InlineLeaf> WhenNode::inlined(const InputStreams& i, Reading) const {
+    return std::make_unique<StepLeaf<Occ<Unit>, WhenProd>>(readTree(b, i));
 }
 
 namespace {

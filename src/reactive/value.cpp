@@ -1,6 +1,7 @@
 #include "sarn/reactive/detail/value.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstddef>
 
 #include "reactive/detail/engine_scope.h"
 #include "sarn/graphics/Fail.h"
@@ -8,13 +9,50 @@
 namespace sarn::detail {
 
 namespace {
-// Kept for the thread's life, so that no thunk's evaluation depends on the
-// order in which thread-local objects go.
-struct ForceStack {
-    std::vector<ThunkBase*> entries;
+// The thunks being evaluated, innermost last. Its first entries are in place
+// and it has no destructor: a thread-local object with one registers it when
+// first touched, which takes memory that may be just what has run out (the C
+// library then ends the program without the failure's line). A longer stack
+// is on the heap while it is in use and given back when it empties.
+class ForceStack {
+public:
+    std::size_t size() const noexcept { return size_; }
+    ThunkBase* back() const noexcept { return data()[size_ - 1]; }
+    ThunkBase* operator[](std::size_t k) const noexcept { return data()[k]; }
+    void push(ThunkBase* t) {
+        if (size_ == cap_) grow();
+        data()[size_++] = t;
+    }
+    void pop() noexcept {
+        if (--size_ == 0) shrink();
+    }
+    void resize(std::size_t n) noexcept {
+        size_ = n;
+        if (n == 0) shrink();
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 32;
+    ThunkBase* const* data() const noexcept { return heap_ ? heap_ : inPlace_; }
+    ThunkBase** data() noexcept { return heap_ ? heap_ : inPlace_; }
+    void grow() {
+        const std::size_t cap = cap_ * 2;
+        auto* more = new ThunkBase*[cap];
+        std::copy(data(), data() + size_, more);
+        delete[] heap_;
+        heap_ = more;
+        cap_ = cap;
+    }
+    void shrink() noexcept {
+        delete[] heap_;
+        heap_ = nullptr;
+        cap_ = kInPlace;
+    }
+    ThunkBase* inPlace_[kInPlace] = {};
+    ThunkBase** heap_ = nullptr;
+    std::size_t size_ = 0, cap_ = kInPlace;
 };
-thread_local ForceStack forceStackOwner;
-std::vector<ThunkBase*>& forceStack() { return forceStackOwner.entries; }
+thread_local constinit ForceStack forceStack;
 }  // namespace
 
 void rethrow(const ThunkBase* t) { std::rethrow_exception(t->error); }
@@ -23,20 +61,20 @@ void force(ThunkBase* t) {
     if (t->state == ThunkBase::Done || t->state == ThunkBase::Failed) return;
     if (t->state == ThunkBase::Running) failLoop();
     EngineScope scope;
-    std::vector<ThunkBase*>& st = forceStack();
+    ForceStack& st = forceStack;
     const std::size_t base = st.size();
     // Every thunk on the stack is kept alive by the one below it (which
     // holds it as an input) and the bottom one by our caller.
+    st.push(t);
     t->state = ThunkBase::Running;
-    st.push_back(t);
     while (st.size() > base) {
         ThunkBase* top = st.back();
         try {
             ThunkBase* d = top->need();
             if (d) {
                 if (d->state == ThunkBase::Running) failLoop();
+                st.push(d);
                 d->state = ThunkBase::Running;
-                st.push_back(d);
                 continue;
             }
             top->run();
@@ -51,7 +89,7 @@ void force(ThunkBase* t) {
             throw;
         }
         top->drop();
-        st.pop_back();
+        st.pop();
     }
 }
 

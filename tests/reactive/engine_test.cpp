@@ -63,7 +63,7 @@ TEST(Engine, EachElementIsMadeOnceAndFreedBehindItsLastReader) {
     const std::int64_t before = RcObj::live();
     int made = 0;
     {
-        Ref<Cell<int>> head = headCell<int>(new Counting(&made));
+        Ref<Cell<int>> head = makeHead<Counting>(&made);
         Cursor<int> a(head), b(head);
         Follower<int> f(head);
         // Nothing is made before a reader reaches it; a follower reaches
