@@ -92,16 +92,17 @@ void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& 
     std::int64_t idx = 0;
     walk(end, idx, std::numeric_limits<std::int64_t>::max(), false);
     c = end.get();
-    c->wrapProducer([&](std::unique_ptr<ProducerBase> p) -> std::unique_ptr<ProducerBase> {
+    // Whatever raises (memory running out) leaves the producer as it was.
+    c->wrapProducer([&](std::unique_ptr<ProducerBase>& p) {
         if (!dynamic_cast<AnchoredProducer*>(p.get()))
             p = std::make_unique<AnchoredProducer>(std::move(p), anchors.front(), c);
         auto* a = static_cast<AnchoredProducer*>(p.get());
+        a->anchors_.reserve(a->anchors_.size() + anchors.size());
         for (const auto& x : anchors) {
             bool have = false;
             for (const auto& y : a->anchors_) have = have || y.get() == x.get();
             if (!have) a->anchors_.push_back(x);
         }
-        return p;
     });
 }
 

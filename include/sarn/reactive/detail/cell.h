@@ -78,11 +78,12 @@ public:
     // Does nothing when r is this very cell (a stream made of itself, which
     // then fails with <<loop>> when reached).
     void continueAs(CellBase* r);
-    // Puts a producer round this cell's own: wrap(p) gives the new producer
-    // that owns p. Only on a cell not followed yet.
+    // Puts a producer round this cell's own: wrap(p) replaces p by the new
+    // producer that owns it, leaving p as it was if it raises. Only on a
+    // cell not followed yet.
     template <class Wrap>
     void wrapProducer(Wrap&& wrap) {
-        if (link_ == Link::Open && prod_) prod_ = wrap(std::move(prod_));
+        if (link_ == Link::Open && prod_) wrap(prod_);
     }
 
     // Makes n the element after this one; for building fixed chains (an

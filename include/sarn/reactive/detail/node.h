@@ -173,10 +173,11 @@ void countMiss();
 // as a place a ring may pass through.
 class AnchoredProducer final : public ProducerBase, public RingSource {
 public:
-    AnchoredProducer(std::unique_ptr<ProducerBase> inner, Ref<const RcObj> anchor, CellBase* owner)
-        : inner_(std::move(inner)), owner_(owner) {
-        anchors_.push_back(std::move(anchor));
-    }
+    // Takes `inner` over only once nothing more can raise: if making this
+    // producer fails, inner stays where it was.
+    AnchoredProducer(std::unique_ptr<ProducerBase>&& inner, const Ref<const RcObj>& anchor,
+                     CellBase* owner)
+        : anchors_(1, anchor), inner_(std::move(inner)), owner_(owner) {}
     Made make() override;
     void edges(std::vector<RcObj*>& out) const override;
     RcObj* ringMember() const noexcept override { return owner_; }
@@ -184,9 +185,9 @@ public:
     static void anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors);
 
 private:
+    std::vector<Ref<const RcObj>> anchors_;
     std::unique_ptr<ProducerBase> inner_;
     CellBase* owner_;  // the cell that owns this producer
-    std::vector<Ref<const RcObj>> anchors_;
 };
 
 // Something that is not an engine object (a memo1 cache of the user's),
