@@ -17,40 +17,45 @@ namespace {
 class ForceStack {
 public:
     std::size_t size() const noexcept { return size_; }
-    ThunkBase* back() const noexcept { return data()[size_ - 1]; }
-    ThunkBase* operator[](std::size_t k) const noexcept { return data()[k]; }
+    ThunkBase* back() const noexcept { return at_[size_ - 1]; }
+    ThunkBase* operator[](std::size_t k) const noexcept { return at_[k]; }
     void push(ThunkBase* t) {
         if (size_ == cap_) grow();
-        data()[size_++] = t;
+        at_[size_++] = t;
     }
     void pop() noexcept {
-        if (--size_ == 0) shrink();
+        if (--size_ == 0 && at_ != inPlace_) shrink();
     }
     void resize(std::size_t n) noexcept {
         size_ = n;
-        if (n == 0) shrink();
+        if (n == 0 && at_ != inPlace_) shrink();
     }
 
 private:
     static constexpr std::size_t kInPlace = 32;
-    ThunkBase* const* data() const noexcept { return heap_ ? heap_ : inPlace_; }
-    ThunkBase** data() noexcept { return heap_ ? heap_ : inPlace_; }
     void grow() {
+        // The first push on a thread finds no stack at all (a constant
+        // initial value cannot point into the thread's own storage).
+        if (!at_) {
+            at_ = inPlace_;
+            cap_ = kInPlace;
+            return;
+        }
         const std::size_t cap = cap_ * 2;
         auto* more = new ThunkBase*[cap];
-        std::copy(data(), data() + size_, more);
-        delete[] heap_;
-        heap_ = more;
+        std::copy(at_, at_ + size_, more);
+        if (at_ != inPlace_) delete[] at_;
+        at_ = more;
         cap_ = cap;
     }
     void shrink() noexcept {
-        delete[] heap_;
-        heap_ = nullptr;
+        delete[] at_;
+        at_ = inPlace_;
         cap_ = kInPlace;
     }
     ThunkBase* inPlace_[kInPlace] = {};
-    ThunkBase** heap_ = nullptr;
-    std::size_t size_ = 0, cap_ = kInPlace;
+    ThunkBase** at_ = nullptr;
+    std::size_t size_ = 0, cap_ = 0;
 };
 thread_local constinit ForceStack forceStack;
 }  // namespace

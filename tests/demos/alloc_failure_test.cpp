@@ -225,6 +225,18 @@ TEST(AllocationFailureRepeated, LeavesNothingEachTime) {
     EXPECT_EQ(settledLive(), before);
 }
 
+// The rings a thread leaves are freed when it ends, though nothing on it
+// looked for them: its end is heard of without a thread-local destructor.
+// (LeakSanitizer, in the sanitizer build, sees whatever stays.)
+TEST(ThreadEnd, FreesTheRingsTheThreadLeft) {
+    std::thread t([] {
+        Reader<geo::Picture> r(sarnex::paddleball(1.0f)(swaying()));
+        for (int k = 0; k < 100; ++k) ASSERT_TRUE(r.next());
+        EXPECT_GT(liveEngineObjects(), 0);
+    });
+    t.join();
+}
+
 // A fresh thread under runMain that builds a little, then finds memory gone
 // and does `what`: the program ends with the failure line and status 1.
 void outOfMemoryOnAThread(void (*what)()) {
