@@ -46,8 +46,7 @@ thread_local bool endWatched = false;
 std::vector<RcObj*>& registered() {
     if (!rootsPtr) {
         rootsPtr = new std::vector<RcObj*>();
-        // A thread whose end cannot be watched (no key left) keeps its list.
-        if (!endWatched) endWatched = pthread_setspecific(threadEndKey(), &endWatched) == 0;
+        watchThreadEnd();
     }
     return *rootsPtr;
 }
@@ -114,6 +113,11 @@ void RcObj::destroy(RcObj* o) noexcept {
         delete p;
     }
     tearingDown = false;
+}
+
+// A thread whose end cannot be watched (no key left) keeps its lists.
+void watchThreadEnd() noexcept {
+    if (!endWatched) endWatched = pthread_setspecific(threadEndKey(), &endWatched) == 0;
 }
 
 void RcObj::mayBeRing(RcObj* o) {
@@ -287,6 +291,7 @@ namespace {
 // nothing.
 void endThread() noexcept {
     Collector::runAll();
+    dropForceStack();
     threadEnded = true;
     delete scratchPtr;
     scratchPtr = nullptr;

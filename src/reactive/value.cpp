@@ -1,7 +1,6 @@
 #include "sarn/reactive/detail/value.h"
 
-#include <algorithm>
-#include <cstddef>
+#include <vector>
 
 #include "reactive/detail/engine_scope.h"
 #include "sarn/graphics/Fail.h"
@@ -9,56 +8,26 @@
 namespace sarn::detail {
 
 namespace {
-// The thunks being evaluated, innermost last. Its first entries are in place
-// and it has no destructor: a thread-local object with one registers it when
-// first touched, which takes memory that may be just what has run out (the C
-// library then ends the program without the failure's line). A longer stack
-// is on the heap while it is in use and given back when it empties.
-class ForceStack {
-public:
-    std::size_t size() const noexcept { return size_; }
-    ThunkBase* back() const noexcept { return at_[size_ - 1]; }
-    ThunkBase* operator[](std::size_t k) const noexcept { return at_[k]; }
-    void push(ThunkBase* t) {
-        if (size_ == cap_) grow();
-        at_[size_++] = t;
+// The thunks being evaluated, innermost last: made on the thread's first
+// evaluation and given back when the thread ends (rc.cpp). Held through a
+// plain pointer, not as a thread-local object with a destructor: such an
+// object registers its destructor when first touched, which takes memory
+// that may be just what has run out, and the C library then ends the program
+// without the failure's line.
+thread_local constinit std::vector<ThunkBase*>* stackPtr = nullptr;
+std::vector<ThunkBase*>& forceStack() {
+    if (!stackPtr) {
+        stackPtr = new std::vector<ThunkBase*>();
+        watchThreadEnd();
     }
-    void pop() noexcept {
-        if (--size_ == 0 && at_ != inPlace_) shrink();
-    }
-    void resize(std::size_t n) noexcept {
-        size_ = n;
-        if (n == 0 && at_ != inPlace_) shrink();
-    }
-
-private:
-    static constexpr std::size_t kInPlace = 32;
-    void grow() {
-        // The first push on a thread finds no stack at all (a constant
-        // initial value cannot point into the thread's own storage).
-        if (!at_) {
-            at_ = inPlace_;
-            cap_ = kInPlace;
-            return;
-        }
-        const std::size_t cap = cap_ * 2;
-        auto* more = new ThunkBase*[cap];
-        std::copy(at_, at_ + size_, more);
-        if (at_ != inPlace_) delete[] at_;
-        at_ = more;
-        cap_ = cap;
-    }
-    void shrink() noexcept {
-        delete[] at_;
-        at_ = inPlace_;
-        cap_ = kInPlace;
-    }
-    ThunkBase* inPlace_[kInPlace] = {};
-    ThunkBase** at_ = nullptr;
-    std::size_t size_ = 0, cap_ = 0;
-};
-thread_local constinit ForceStack forceStack;
+    return *stackPtr;
+}
 }  // namespace
+
+void dropForceStack() noexcept {
+    delete stackPtr;
+    stackPtr = nullptr;
+}
 
 void rethrow(const ThunkBase* t) { std::rethrow_exception(t->error); }
 
@@ -66,11 +35,11 @@ void force(ThunkBase* t) {
     if (t->state == ThunkBase::Done || t->state == ThunkBase::Failed) return;
     if (t->state == ThunkBase::Running) failLoop();
     EngineScope scope;
-    ForceStack& st = forceStack;
+    std::vector<ThunkBase*>& st = forceStack();
     const std::size_t base = st.size();
     // Every thunk on the stack is kept alive by the one below it (which
     // holds it as an input) and the bottom one by our caller.
-    st.push(t);
+    st.push_back(t);
     t->state = ThunkBase::Running;
     while (st.size() > base) {
         ThunkBase* top = st.back();
@@ -78,7 +47,7 @@ void force(ThunkBase* t) {
             ThunkBase* d = top->need();
             if (d) {
                 if (d->state == ThunkBase::Running) failLoop();
-                st.push(d);
+                st.push_back(d);
                 d->state = ThunkBase::Running;
                 continue;
             }
@@ -94,7 +63,7 @@ void force(ThunkBase* t) {
             throw;
         }
         top->drop();
-        st.pop();
+        st.pop_back();
     }
 }
 
