@@ -1,19 +1,45 @@
 #include "sarn/graphics/Fail.h"
 
+#include <cxxabi.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 
 #include "graphics/detail/float_env.h"
 
 namespace pavo {
 
 namespace {
+
+// The end of a program whose body let escape a value that is no
+// std::exception (`throw 42`): all that is left to tell is what it was, so
+// the line names its type, demangled ("uncaught exception of type int").
+// Called inside a handler of the exception, whose type the C++ runtime still
+// knows there.
+[[noreturn]] void dieWithCurrentType() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) dieWith("terminated");
+    const char* mangled = type->name();
+    int status = 0;
+    // Demangling allocates; when memory is short the mangled name still says
+    // more than nothing.
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string_view name = status == 0 && readable != nullptr ? readable : mangled;
+    static constexpr std::string_view prefix = "uncaught exception of type ";
+    char line[512];
+    const std::size_t n = std::min(name.size(), sizeof line - prefix.size());
+    std::memcpy(line, prefix.data(), prefix.size());
+    std::memcpy(line + prefix.size(), name.data(), n);
+    // The process ends in dieWith: the demangled name is not given back.
+    dieWith(std::string_view(line, prefix.size() + n));
+}
 
 // Under runMain, a failure that escapes every handler (one thrown through a
 // noexcept function, or by a destructor during unwinding) still ends the
@@ -29,6 +55,7 @@ namespace {
         } catch (const std::exception& x) {
             dieWith(x.what());
         } catch (...) {
+            dieWithCurrentType();
         }
     }
     dieWith("terminated");
@@ -89,6 +116,12 @@ int runMain(int (*body)()) {
         // Caught here rather than left to the terminate handler, so that a
         // caller's own handler (a test framework's) cannot take it over.
         dieWith(x.what());
+    } catch (...) {
+        // An unwinding with no C++ type (a thread's pthread_exit or
+        // cancellation, which is the runtime's and not a thrown value) is no
+        // failure: it goes on.
+        if (abi::__cxa_current_exception_type() == nullptr) throw;
+        dieWithCurrentType();
     }
 }
 

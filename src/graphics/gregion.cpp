@@ -40,6 +40,20 @@ void showsPrec(std::string& out, int, const Atom& a) {
     out += a.label();
 }
 
+namespace {
+
+// An atom's label: its shape's letter and then the shape's text, written
+// into one string rather than joined with `"R" + show(...)`, which GCC 12's
+// optimiser takes for an overlapping copy (a -Wrestrict false alarm).
+template <class T>
+std::string shapeLabel(char letter, const T& shape) {
+    std::string label(1, letter);
+    showsPrec(label, 0, shape);
+    return label;
+}
+
+}  // namespace
+
 GRegion createRectangle(Point p1, Point p2) {
     // The corners: the box's smaller coordinates and their sums with the
     // width and height, taken in integers (wrapping) and then rounded.
@@ -66,13 +80,14 @@ GRegion createRectangle(Point p1, Point p2) {
             gl.Vertex3f(x0, y1, 0.0f);
         }
     };
-    Atom atom(Atom::Pos, Atom::LabelFn([corners] { return "R" + show(corners()); }),
+    Atom atom(Atom::Pos, Atom::LabelFn([corners] { return shapeLabel('R', corners()); }),
               Graphic::of(Quad{corners, std::nullopt}));
     return {{atom}};
 }
 
 GRegion createEllipse(Point p1, Point p2) {
-    Atom atom(Atom::Pos, Atom::LabelFn([p1, p2] { return "E" + show(detail::pixelBox(p1, p2)); }),
+    Atom atom(Atom::Pos,
+              Atom::LabelFn([p1, p2] { return shapeLabel('E', detail::pixelBox(p1, p2)); }),
               ellipse(p1, p2));
     return {{atom}};
 }
@@ -86,7 +101,7 @@ GRegion createPolygon(std::vector<Point> ps) {
     // outline into convex parts would change the atom's calls for a case no
     // shape of the system produces.
     if (ps.empty()) return {{}};
-    Atom atom(Atom::Pos, Atom::LabelFn([ps] { return "P" + show(ps); }), polygon(ps));
+    Atom atom(Atom::Pos, Atom::LabelFn([ps] { return shapeLabel('P', ps); }), polygon(ps));
     return {{atom}};
 }
 

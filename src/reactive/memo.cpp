@@ -1,6 +1,7 @@
 #include "sarn/reactive/Memo1.h"
 #include "sarn/reactive/detail/node.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "sarn/graphics/Fail.h"
@@ -69,6 +70,11 @@ void MemoBase::abandon(CellBase* fresh) noexcept {
     fresh->unlink();
 }
 
+namespace {
+// Out of line: make() runs once per element, a hand-over once per stream.
+[[gnu::noinline, gnu::cold]] void keepRingSource(CellBase* c) { AnchoredProducer::anchor(c, {}); }
+}  // namespace
+
 Made AnchoredProducer::make() {
     Made n = inner_->make();
     if (!n.cell) return n;
@@ -76,8 +82,12 @@ Made AnchoredProducer::make() {
         owner_ = n.cell.get();  // which takes this producer over
         return n;
     }
-    // The stream goes on as another one, which from now on holds the nodes.
-    anchor(n.cell.get(), anchors_);
+    // The stream goes on as another one, which needs none of the nodes that
+    // made it so far: they go with this producer, and with them the earlier
+    // level's cache entries. A recursion through new behaviours then keeps
+    // one level at a time. The open end stays a place a ring may pass
+    // through.
+    keepRingSource(n.cell.get());
     return n;
 }
 
@@ -95,14 +105,12 @@ void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& 
     // Whatever raises (memory running out) leaves the producer as it was.
     c->wrapProducer([&](std::unique_ptr<ProducerBase>& p) {
         if (!dynamic_cast<AnchoredProducer*>(p.get()))
-            p = std::make_unique<AnchoredProducer>(std::move(p), anchors.front(), c);
+            p = std::make_unique<AnchoredProducer>(std::move(p), c);
         auto* a = static_cast<AnchoredProducer*>(p.get());
         a->anchors_.reserve(a->anchors_.size() + anchors.size());
-        for (const auto& x : anchors) {
-            bool have = false;
-            for (const auto& y : a->anchors_) have = have || y.get() == x.get();
-            if (!have) a->anchors_.push_back(x);
-        }
+        for (const auto& x : anchors)
+            if (std::find(a->anchors_.begin(), a->anchors_.end(), x) == a->anchors_.end())
+                a->anchors_.push_back(x);
     });
 }
 

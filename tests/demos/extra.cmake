@@ -5,10 +5,12 @@ foreach(t sarn_program_x11_test sarn_failure_test)
     add_dependencies(${t} sarn)
   endif()
 endforeach()
-# The examples' test runs the programs in build/examples/, when they are built.
-if(TARGET examples_x11_test AND TARGET sarn_example_still_regions)
-  target_compile_definitions(examples_x11_test PRIVATE
-                             SARN_EXAMPLES_DIR="$<TARGET_FILE_DIR:sarn_example_still_regions>")
-  add_dependencies(examples_x11_test sarn_example_still_regions sarn_example_reactive_disc
-                   sarn_example_turning_square)
-endif()
+# The examples' tests run the programs in build/examples/, when they are built.
+foreach(t examples_x11_test examples_failure_test)
+  if(TARGET ${t} AND TARGET sarn_example_still_regions)
+    target_compile_definitions(${t} PRIVATE
+                               SARN_EXAMPLES_DIR="$<TARGET_FILE_DIR:sarn_example_still_regions>")
+    add_dependencies(${t} sarn_example_still_regions sarn_example_reactive_disc
+                     sarn_example_turning_square)
+  endif()
+endforeach()

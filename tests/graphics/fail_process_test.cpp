@@ -2,7 +2,8 @@
 // process-wide: a program's own uncaught exception, and a Failure outside
 // runMain, end it through the C++ runtime (abort, with the runtime's text).
 // Under runMain, the top-level handler ends every escaping exception with
-// "<program>: <message>" and status 1; the toolkit's own programs run there.
+// "<program>: <message>" and status 1, a thrown value that is no
+// std::exception named by its type; the toolkit's own programs run there.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -51,6 +52,10 @@ TEST(FailProcess, UnderRunMainEveryEscapeEndsWithTheProgramsLineAndStatus1) {
         {"runmain-failure", "user_program: a misuse\n"},
         {"runmain-own", "user_program: the user's own error\n"},
         {"runmain-noexcept", "user_program: through noexcept\n"},
+        // A value that is no std::exception is named by its type.
+        {"runmain-int", "user_program: uncaught exception of type int\n"},
+        {"runmain-class", "user_program: uncaught exception of type userns::Thing<unsigned int>\n"},
+        {"runmain-int-noexcept", "user_program: uncaught exception of type int\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -60,6 +65,16 @@ TEST(FailProcess, UnderRunMainEveryEscapeEndsWithTheProgramsLineAndStatus1) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }
+}
+
+// A thread that ends itself unwinds through runMain like an exception of no
+// type a program names; it is no failure, and the process ends as its last
+// thread does, with status 0 and nothing said.
+TEST(FailProcess, PthreadExitUnderRunMainIsNoFailure) {
+    const sarntest::ChildResult r = run("runmain-thread-exit");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(FailProcess, RunMainGivesBackTheBodysStatus) {

@@ -6,6 +6,10 @@
 //   runmain-own       throws its own std::runtime_error under runMain
 //   runmain-noexcept  raises a Failure through a noexcept function under runMain
 //   runmain-return    returns 3 from runMain's body
+//   runmain-int       throws the int 42 under runMain
+//   runmain-class     throws a value of a class of its own, no std::exception
+//   runmain-int-noexcept  throws 42 through a noexcept function under runMain
+//   runmain-thread-exit   ends the main thread with pthread_exit under runMain
 // and, for the floating-point environment's warning (float_env_test,
 // window_process_x11_test), each setting the environment itself first:
 //   keep-runmain        sets nothing; the body of ftz-runmain
@@ -16,6 +20,7 @@
 //   ftz-runmain-window  flush-to-zero on, then runMain opening and closing
 //                       a window twice (needs a display)
 // A mode the machine has no such control for exits with status 77.
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -32,6 +37,20 @@
 namespace {
 
 void failThroughNoexcept() noexcept { pavo::fail("through noexcept"); }
+
+[[noreturn]] void throwInt() { throw 42; }
+void throwIntThroughNoexcept() noexcept { throwInt(); }
+
+}  // namespace
+
+namespace userns {
+template <typename T>
+struct Thing {
+    T value;
+};
+}  // namespace userns
+
+namespace {
 
 // The floating-point control register, and setting bits of it; false where
 // this program does not know the register or the setting.
@@ -91,6 +110,15 @@ int main(int argc, char** argv) {
             return 0;
         });
     if (mode == "runmain-return") return pavo::runMain([] { return 3; });
+    if (mode == "runmain-int") return pavo::runMain([]() -> int { throw 42; });
+    if (mode == "runmain-class")
+        return pavo::runMain([]() -> int { throw userns::Thing<unsigned>{7}; });
+    if (mode == "runmain-thread-exit") return pavo::runMain([]() -> int { pthread_exit(nullptr); });
+    if (mode == "runmain-int-noexcept")
+        return pavo::runMain([] {
+            throwIntThroughNoexcept();
+            return 0;
+        });
     if (mode == "keep-runmain") {
         controlSet = readControl();
         return pavo::runMain(reportEnvironment);

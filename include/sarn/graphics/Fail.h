@@ -40,10 +40,12 @@ public:
 // Runs `body` under the top-level handler: a Failure it raises, or any other
 // std::exception (std::bad_alloc when memory runs out included), ends the
 // program through dieWith with its what() as the message, whoever called
-// runMain. From its start on, the process's terminate handler is the
-// toolkit's, so that an exception that escapes by another way (through a
-// noexcept function, a destructor during unwinding) also ends the program
-// that way. Returns body's exit status.
+// runMain; a thrown value of any other type ends it with the message
+// "uncaught exception of type <its type>" (`throw 42`: "... of type int").
+// From its start on, the process's terminate handler is the toolkit's, so
+// that an exception that escapes by another way (through a noexcept
+// function, a destructor during unwinding) also ends the program that way.
+// Returns body's exit status.
 //
 // Before the body runs, runMain looks at the floating-point environment: if
 // it flushes subnormal floats to zero (a program linked with -ffast-math

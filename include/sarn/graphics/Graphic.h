@@ -61,7 +61,7 @@ public:
     template <class F>
     static Graphic of(F f) {
         struct Fn final : Node {
-            explicit Fn(F g) : g(std::move(g)) {}
+            explicit Fn(F action) : g(std::move(action)) {}
             void run() const override { g(); }
             F g;
         };

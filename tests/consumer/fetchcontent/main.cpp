@@ -1,9 +1,12 @@
 // Built against the toolkit fetched with the README's FetchContent snippet: a
-// still picture's text form and a region's containment test, no window.
+// still picture's text form and a region's containment test, no window. The
+// reactive language's header is included too, for the warnings its templates
+// could give under the program's -Wshadow.
 #include <cstdio>
 
 #include "sarn/geometry/Picture.h"
 #include "sarn/graphics/Show.h"
+#include "sarn/reactive/Sarn.h"
 
 int main() {
     const geo::Region r =

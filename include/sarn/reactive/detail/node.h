@@ -167,7 +167,7 @@ void countMiss();
 // A producer that keeps nodes alive for as long as its stream may still
 // need them (the stream of a definition through itself applies that very
 // definition again at its hand-overs). When the stream it wraps continues as
-// another stream, the nodes go on with that stream's producer.
+// another stream, they are let go: that stream is made by nodes of its own.
 //
 // Such a stream may be a ring: the producer registers the cell that owns it
 // as a place a ring may pass through.
@@ -175,13 +175,13 @@ class AnchoredProducer final : public ProducerBase, public RingSource {
 public:
     // Takes `inner` over only once nothing more can raise: if making this
     // producer fails, inner stays where it was.
-    AnchoredProducer(std::unique_ptr<ProducerBase>&& inner, const Ref<const RcObj>& anchor,
-                     CellBase* owner)
-        : anchors_(1, anchor), inner_(std::move(inner)), owner_(owner) {}
+    AnchoredProducer(std::unique_ptr<ProducerBase>&& inner, CellBase* owner)
+        : inner_(std::move(inner)), owner_(owner) {}
     Made make() override;
     void edges(std::vector<RcObj*>& out) const override;
     RcObj* ringMember() const noexcept override { return owner_; }
-    // Makes the stream from cell c on keep these nodes alive too.
+    // Makes the stream from cell c on keep these nodes alive too, and a
+    // place a ring may pass through.
     static void anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors);
 
 private:
