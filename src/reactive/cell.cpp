@@ -1,6 +1,7 @@
 #include "sarn/reactive/detail/cell.h"
 
 #include "reactive/detail/engine_scope.h"
+#include "sarn/reactive/detail/stack.h"
 
 namespace sarn::detail {
 
@@ -33,6 +34,10 @@ CellBase* CellBase::produce() {
     case Link::Open: break;
     }
     if (!prod_) failLoop();
+    // Reaching an element reaches the operands' elements, and theirs: as
+    // deep as the definition.
+    if (stackLow()) [[unlikely]]
+        return withStack([this] { return produce(); });
     EngineScope scope;
     std::unique_ptr<ProducerBase> p = std::move(prod_);
     link_ = Link::Busy;

@@ -118,7 +118,12 @@ FusedCursors::FusedCursors(FusedCursors&& o) noexcept
     o.moves_.clear();
 }
 
-FusedCursors::~FusedCursors() { release(); }
+// A leaf computed in place may read a tree with leaves computed in place (a
+// snapshot of a snapshot): the leaves nest as deep as the definition, and so
+// do letting them go and listing them.
+FusedCursors::~FusedCursors() {
+    withStack([this] { release(); });
+}
 
 void FusedCursors::release() noexcept {
     for (CellBase* c : at_) c->release();
@@ -143,7 +148,9 @@ bool FusedCursors::advance() {
     for (const Move& m : moves_) {
         switch (m.kind) {
         case MoveStep:
-            if (!in_[m.k]->step()) return false;
+            // Stepped in place, without a cell's reaching: as deep as the
+            // leaves nest.
+            if (!withStack([&] { return in_[m.k]->step(); })) return false;
             break;
         case MoveFollow: {
             CellBase* n = at[m.k]->reachNext();
@@ -159,8 +166,10 @@ bool FusedCursors::advance() {
 
 void FusedCursors::edges(std::vector<RcObj*>& out) const {
     for (CellBase* c : at_) out.push_back(c);
-    for (const std::unique_ptr<InlineLeaf>& in : in_)
-        if (in) in->edges(out);
+    withStack([&] {
+        for (const std::unique_ptr<InlineLeaf>& in : in_)
+            if (in) in->edges(out);
+    });
 }
 
 }  // namespace sarn::detail

@@ -45,12 +45,14 @@ private:
 // when b: its stream, or, for the one tree that reads it, its elements
 // computed in place.
 struct WhenNode final : NodeOn<Occ<Unit>, WhenNode> {
-    explicit WhenNode(Behavior<bool> b) : b(std::move(b)) {}
+    explicit WhenNode(Behavior<bool> b)
+        : b(std::move(b)), quiet(nodeOf(this->b)->reachesQuietly()) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
     std::unique_ptr<InlineLeaf> inlined(const InputStreams& i, Reading) const override;
-    bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
+    bool reachesQuietly() const override { return quiet; }
     auto inputs() { return std::tie(b); }
     Behavior<bool> b;
+    bool quiet;  // known when made, as a lift's
 };
 
 // while at one sample: an occurrence exactly where the value is true.

@@ -3,9 +3,12 @@
 // thousand deep they give the values, and call the user's functions in the
 // order, of the recursive definitions written out below (closures that
 // sample their parts by calling them). Fun compositions of any length build
-// and apply in bounded stack too.
+// and apply in bounded stack too. And the stack a sampling takes, measured
+// at its leaf, is the same for a nest of each node kind 4,000 levels deep as
+// for one 40 deep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -182,6 +185,120 @@ TEST(DeepBehaviors, AFailureDeepInsideEndsTheSamplingAndLeavesNothing) {
     for (int i = 0; i < kDeep; ++i) b = over(b, lift0(triangleAt(0)));
     EXPECT_THROW(b(0), pavo::Failure);
     EXPECT_THROW(b(0), pavo::Failure);
+}
+
+// ---- the stack a sampling takes --------------------------------------------------
+
+// A nest of one kind of node, through one of its parts: what sampling it at
+// t = 1 takes of the stack at its deepest (measured at the leaf, below the
+// sampling call), how often the leaf was called, and the value.
+struct Probe {
+    std::uintptr_t lowest = UINTPTR_MAX;
+    int calls = 0;
+};
+
+struct StackUse {
+    std::uintptr_t bytes;
+    int calls;
+    float value;
+};
+
+// Every wrap keeps the value 1 of the leaf below it, and computes on it
+// after sampling it (a node that only passes on a part's value, timeTrans's
+// or cond's, is wrapped in a lift that adds 0): a call that returns its
+// part's call as it is can be made in place of it by an optimising compiler,
+// and would take no stack however deep.
+struct Nest {
+    const char* name;
+    std::function<Behavior<float>(const Behavior<float>&)> wrap;
+};
+
+Behavior<float> passedOn(const Behavior<float>& b) {
+    return lift1([](float x) { return x + 0.0f; }, b);
+}
+
+const Nest nests[] = {
+    {"lift1", [](const Behavior<float>& b) { return lift1([](float x) { return x + 0.0f; }, b); }},
+    {"lift2, first",
+     [](const Behavior<float>& b) {
+         return lift2([](float x, float) { return x + 0.0f; }, b, lift0(0.0f));
+     }},
+    {"lift2, second",
+     [](const Behavior<float>& b) {
+         return lift2([](float, float y) { return y + 0.0f; }, lift0(0.0f), b);
+     }},
+    {"lift3, first",
+     [](const Behavior<float>& b) {
+         return lift3([](float x, float, float) { return x + 0.0f; }, b, lift0(0.0f), lift0(0.0f));
+     }},
+    {"lift3, second",
+     [](const Behavior<float>& b) {
+         return lift3([](float, float y, float) { return y + 0.0f; }, lift0(0.0f), b, lift0(0.0f));
+     }},
+    {"lift3, third",
+     [](const Behavior<float>& b) {
+         return lift3([](float, float, float z) { return z + 0.0f; }, lift0(0.0f), lift0(0.0f), b);
+     }},
+    {"+ on the left", [](const Behavior<float>& b) { return b + 0; }},
+    {"+ on the right", [](const Behavior<float>& b) { return 0 + b; }},
+    {"timeTrans, the behaviour",
+     [](const Behavior<float>& b) { return passedOn(timeTrans(animation::time, b)); }},
+    {"timeTrans, the time", [](const Behavior<float>& b) { return timeTrans(b, animation::time); }},
+    {"cond, the test",
+     [](const Behavior<float>& b) { return cond(b > lift0(0.0f), lift0(1.0f), lift0(-1.0f)); }},
+    {"cond, the first branch",
+     [](const Behavior<float>& b) { return passedOn(cond(lift0(true), b, lift0(-1.0f))); }},
+    {"cond, the second branch",
+     [](const Behavior<float>& b) { return passedOn(cond(lift0(false), lift0(-1.0f), b)); }},
+    {"syncList",
+     [](const Behavior<float>& b) {
+         return lift1([](const std::vector<float>& v) { return v[1] + 0.0f; },
+                      syncList(std::vector{lift0(0.0f), b, lift0(0.0f)}));
+     }},
+    {"syncPair, first",
+     [](const Behavior<float>& b) {
+         return lift1([](const std::pair<float, bool>& p) { return p.first + 0.0f; },
+                      syncPair(std::pair{b, lift0(true)}));
+     }},
+    {"syncPair, second",
+     [](const Behavior<float>& b) {
+         return lift1([](const std::pair<bool, float>& p) { return p.second + 0.0f; },
+                      syncPair(std::pair{lift0(true), b}));
+     }},
+};
+
+[[gnu::noinline]] std::uintptr_t here() {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+StackUse stackOf(const Nest& n, int depth) {
+    auto probe = std::make_shared<Probe>();
+    Behavior<float> b = Beh([probe](Time) {
+        probe->lowest = std::min(probe->lowest, here());
+        ++probe->calls;
+        return 1.0f;
+    });
+    for (int i = 0; i < depth; ++i) b = n.wrap(b);
+    const std::uintptr_t top = here();
+    const float v = b(1);
+    return {top - probe->lowest, probe->calls, v};
+}
+
+TEST(DeepBehaviors, SamplingTakesTheSameStackAtAnyDepth) {
+    // Just past the depth where sampling leaves nested calls, and far past
+    // it: a node kind that went on calling its parts one inside another
+    // would take a hundred times more at the second. (Not so far that it
+    // would overflow the stack: the count, not a crash, tells.)
+    for (const Nest& n : nests) {
+        const StackUse shallow = stackOf(n, 40), deep = stackOf(n, 4000);
+        EXPECT_EQ(shallow.value, 1.0f) << n.name;
+        EXPECT_EQ(deep.value, 1.0f) << n.name;
+        EXPECT_EQ(shallow.calls, 1) << n.name;
+        EXPECT_EQ(deep.calls, 1) << n.name;
+        EXPECT_LE(deep.bytes, shallow.bytes + 16 * 1024)
+            << n.name << ": " << shallow.bytes << " bytes at 40 levels, " << deep.bytes
+            << " at 4000";
+    }
 }
 
 // ---- a thousand deep, against the recursive definitions -----------------------------

@@ -4,19 +4,26 @@
 // and the trace lines written in between) and the same counts of the
 // one-entry caches' hits and misses.
 //
-// Each mode runs in a child process of its own, the switch set before
-// anything is built: the program-wide behaviours (time, the mouse, the
-// buttons' events) are built at their first use, so they too are built in
-// the mode under test.
+// Each mode runs in a child process of its own, the switch set before the
+// scene is built. The program-wide behaviours of Sarn.h (time, sample, the
+// colours, lbp, key, mm, mouse) are built before main, with the switch on,
+// and are not built again; but each is the input's own stream, a constant,
+// or one operation over one of those, which is what either mode builds, and
+// everything the switch decides for them is decided when they are applied,
+// in the mode under test. ProgramWideBehavioursAreBuiltAsEitherModeBuildsThem
+// below checks that.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sarn/reactive/Memo1.h"
+#include "sarn/reactive/Sarn.h"
 #include "sarn/reactive/detail/fuse.h"
 #include "support/child.h"
 #include "tests/demos/scene_text.h"
@@ -125,6 +132,98 @@ TEST(FusionSwitch, OffBuildsOneStreamPerOperator) {
     });
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "0 1");
+}
+
+// The program-wide behaviours, built before main, against the same
+// definitions built in the child after the switch is set (over the same
+// kind of input event where the program-wide one has no public maker): in
+// each mode both make the same number of engine objects; the program-wide
+// one gives the same values in both modes, and with fusion off it makes
+// more than with it on (a stream of cells where a tree
+// read them in place). A program-wide behaviour that kept a tree built
+// before the switch would make fewer objects than its twin with fusion off.
+struct Twins {
+    const char* name;
+    std::function<std::string()> programWide, twin;
+};
+
+// The input: a key 'a', a left press, a mouse move, then ticks.
+InputStreams twinInput() {
+    return InputStreams(sarn::Stream<Action>::generate([k = 0]() mutable -> std::optional<Action> {
+                            switch (k++ % 5) {
+                            case 1: return pavo::Event(pavo::Key{U'a', true});
+                            case 2: return pavo::Event(pavo::Button{{0, 0}, true, true});
+                            case 3: return pavo::Event(pavo::MouseMove{{k, 2 * k}});
+                            default: return Action();  // a tick
+                            }
+                        }),
+                        sarn::Stream<Time>::generate([k = 0]() mutable -> std::optional<Time> {
+                            return static_cast<Time>(k++) / 10.0f;
+                        }));
+}
+
+// The objects made while 200 samples of b are read, and its last value.
+template <class T>
+std::function<std::string()> counted(std::function<Behavior<T>()> make) {
+    return [make] {
+        const Behavior<T> b = make();
+        const std::int64_t made0 = sarn::detail::RcObj::made();
+        std::string last;
+        {
+            sarn::Reader<T> rd(b(twinInput()));
+            for (int k = 0; k < 200; ++k) {
+                rd.next();
+                last = pavo::show(rd.value());
+            }
+        }
+        return std::to_string(sarn::detail::RcObj::made() - made0) + " " + last;
+    };
+}
+
+const std::vector<Twins>& twins() {
+    using namespace sarn;
+    using F = std::function<Behavior<float>()>;
+    using P = std::function<Behavior<geo::Picture>()>;
+    const std::function<float(float)> up = [](float x) { return x + 1; };
+    static const std::vector<Twins> all = {
+        {"key", counted<float>(F([up] { return stepAccum(0.0f, key >> up); })),
+         counted<float>(F([up] { return stepAccum(0.0f, keyPress('a') >> up); }))},
+        {"lbp", counted<float>(F([] { return step(0.0f, snapshot_(lbp, sarn::time)); })),
+         counted<float>(F([] { return step(0.0f, snapshot_(keyPress('a'), sarn::time)); }))},
+        {"sample", counted<float>(F([] { return step(0.0f, sample >> 1.0f); })),
+         counted<float>(F([] { return step(0.0f, keyPress('a') >> 1.0f); }))},
+        {"mm and mouse", counted<float>(F([] { return mouse.first * 2.0f + mouse.second; })),
+         counted<float>(F([] {
+             const Behavior<InchPoint> at = step(InchPoint(0.0f, 0.0f), mm);
+             return fstB(at) * 2.0f + sndB(at);
+         }))},
+        {"red", counted<geo::Picture>(P([] { return paint(red, ell(sarn::time, 1.0f)); })),
+         counted<geo::Picture>(P([] { return paint(constB(pavo::Red), ell(sarn::time, 1.0f)); }))},
+    };
+    return all;
+}
+
+TEST(FusionSwitch, ProgramWideBehavioursAreBuiltAsEitherModeBuildsThem) {
+    for (const Twins& t : twins()) {
+        std::string text[2];
+        for (const bool fusion : {true, false}) {
+            const sarntest::ChildResult r = sarntest::runChild([&t, fusion] {
+                sarn::detail::setFusion(fusion);
+                const std::string a = t.programWide(), b = t.twin();
+                std::printf("%s|%s", a.c_str(), b.c_str());
+            });
+            ASSERT_EQ(r.exitCode, 0) << t.name << ": " << r.err;
+            const std::size_t bar = r.out.find('|');
+            ASSERT_NE(bar, std::string::npos) << t.name;
+            EXPECT_EQ(std::stoll(r.out.substr(0, bar)), std::stoll(r.out.substr(bar + 1)))
+                << t.name << (fusion ? " fused" : " unfused") << ": " << r.out;
+            text[fusion ? 0 : 1] = r.out.substr(0, bar);
+        }
+        const long long fused = std::stoll(text[0]), unfused = std::stoll(text[1]);
+        EXPECT_GT(unfused, fused) << t.name;
+        // The same values either way.
+        EXPECT_EQ(text[0].substr(text[0].find(' ')), text[1].substr(text[1].find(' '))) << t.name;
+    }
 }
 
 }  // namespace

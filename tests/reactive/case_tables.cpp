@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,36 @@ std::vector<LazyArgCase> lazyArgCases() {
          0, 3, "a=3.0\n"},
         {"stepAccum whose function ignores the value before",
          stepAccum(0.0f, occurringAt<LazyFn>({{0, logged}, {1, five}})), 0, 5, ""},
+    };
+}
+
+std::vector<LazyArgCase> traceOrderCases() {
+    using namespace sarn;
+    const Behavior<float> x = integral(traceBeh("a=", sarn::time));
+    return {
+        // Each operand applies the integral to the input anew: two
+        // integrals, each reading its own traced integrand.
+        {"an integral over a traced integrand, added to itself", x + x, 0, 12,
+         "a=1.0\na=2.0\na=3.0\na=1.0\na=2.0\na=3.0\n"},
+        {"a user's lift3 computes its arguments first to last",
+         lift3([](float a, float b, float c) { return a + b + c; }, traceBeh("a=", sarn::time),
+               traceBeh("b=", sarn::time * 2.0f), traceBeh("c=", sarn::time * 3.0f)),
+         6, 24, "a=4.0\nb=8.0\nc=12.0\na=1.0\nb=2.0\nc=3.0\n"},
+        {"a user's lift2 over user's lifts",
+         lift2([](float a, float b) { return a - b; },
+               lift1(
+                   [](float t) {
+                       std::fputs("first\n", stderr);
+                       return t;
+                   },
+                   sarn::time),
+               lift1(
+                   [](float t) {
+                       std::fputs("second\n", stderr);
+                       return 2.0f * t;
+                   },
+                   sarn::time)),
+         -1, -4, "first\nsecond\nfirst\nsecond\n"},
     };
 }
 
@@ -158,9 +189,35 @@ std::vector<FiniteFailureCase> finiteFailureCases() {
     };
 }
 
+// A user's event, occurring at every sample, that says on stderr each time
+// one of its elements is reached.
+Event<float> reachedAloud() {
+    using E = sarn::Occ<float>;
+    return Event<float>(std::function<Stream<E>(const InputStreams&)>([](const InputStreams&) {
+        return Stream<E>::generate([]() -> std::optional<E> {
+            std::fputs("user's event reached\n", stderr);
+            return E(Lazy<float>(5.0f));
+        });
+    }));
+}
+
 std::vector<SnapshotReachCase> snapshotReachCases() {
     using namespace sarn;
     return {
+        {"snapshot_ of a user's event",
+         [] { return (whileB(constB(true)) >> 0.0f) | snapshot_(reachedAloud(), sarn::time); }},
+        {"snapshot_ of a user's event mapped",
+         [] {
+             return (whileB(constB(true)) >> 0.0f) |
+                    snapshot_(
+                        reachedAloud() >>= [](float x) { return x + 1.0f; }, sarn::time);
+         }},
+        {"snapshot of a user's event carrying a constant",
+         [] {
+             return (whileB(constB(true)) >> 0.0f) |
+                    (snapshot(reachedAloud() >> 2.0f, sarn::time) >>=
+                     [](const std::pair<float, Time>& p) { return p.first; });
+         }},
         {"snapshot_ of withElem_",
          [] {
              return (whileB(constB(true)) >> 0.0f) |

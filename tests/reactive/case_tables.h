@@ -48,6 +48,9 @@ struct LazyArgCase {
     const char* err;
 };
 std::vector<LazyArgCase> lazyArgCases();
+// The same for the trace lines of pending calls: each is made once for each
+// stream that holds it, its arguments computed first to last.
+std::vector<LazyArgCase> traceOrderCases();
 
 // A stepped value, read in a child process: what it writes to stdout and
 // stderr.

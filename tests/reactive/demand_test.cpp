@@ -142,8 +142,11 @@ TEST(Demand, UnusedComponentsWriteNoTrace) {
     }
 }
 
-TEST(Demand, AFunctionTakingALazyArgumentComputesOnlyWhatItUses) {
-    for (const auto& c : cases::lazyArgCases()) {
+namespace {
+// Samples 3 and then 0 of each case's behaviour: the values and the lines
+// written meanwhile.
+void expectValuesAndLines(const std::vector<cases::LazyArgCase>& cs) {
+    for (const auto& c : cs) {
         float at0 = -1, at3 = -1;
         const std::string err = stderrOf([&] {
             const Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
@@ -154,6 +157,15 @@ TEST(Demand, AFunctionTakingALazyArgumentComputesOnlyWhatItUses) {
         EXPECT_EQ(at0, c.at0) << c.name;
         EXPECT_EQ(at3, c.at3) << c.name;
     }
+}
+}  // namespace
+
+TEST(Demand, AFunctionTakingALazyArgumentComputesOnlyWhatItUses) {
+    expectValuesAndLines(cases::lazyArgCases());
+}
+
+TEST(Demand, PendingCallsTraceOncePerStreamInArgumentOrder) {
+    expectValuesAndLines(cases::traceOrderCases());
 }
 
 TEST(Demand, AFailingIgnoredArgumentDoesNotFail) {

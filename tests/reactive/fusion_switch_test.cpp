@@ -3,9 +3,10 @@
 // and misses the one-entry caches as often, built either way.
 //
 // Each case runs in a child process per mode, its table built there after
-// the switch is set: the program-wide behaviours (the action events, the
-// mouse) are built at their first use, so they too are built in the mode
-// under test, and never in this process, which the children copy.
+// the switch is set. The program-wide behaviours (time, the action events,
+// the mouse) are built before main, but each is built as either mode builds
+// it (see scenes_fusion_test's ProgramWideBehavioursAreBuiltAsEitherModeBuildsThem):
+// what the switch decides for them, it decides when they are applied.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -51,18 +52,19 @@ struct Table {
 
 const std::vector<Table>& tables() {
     using namespace cases;
+    const auto readAt3At0 = [](const LazyArgCase& c) {
+        const sarn::Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
+        const float at3 = s.at(3);
+        std::printf("%g %g", double(at3), double(s.at(0)));
+    };
     static const std::vector<Table> all = {
         {"Loop", runsOf(loopCases, [](const LoopCase& c) { c.read(); })},
         {"UnusedTrace", runsOf(unusedTraceCases,
                                [](const UnusedTraceCase& c) {
                                    printAll(c.b(ticksAt({1, 2, 3})).take(3));
                                })},
-        {"LazyArg", runsOf(lazyArgCases,
-                           [](const LazyArgCase& c) {
-                               const sarn::Stream<float> s = c.b(ticksAt({1, 2, 3, 4}));
-                               const float at3 = s.at(3);
-                               std::printf("%g %g", double(at3), double(s.at(0)));
-                           })},
+        {"LazyArg", runsOf(lazyArgCases, readAt3At0)},
+        {"TraceOrder", runsOf(traceOrderCases, readAt3At0)},
         {"Stepped", runsOf(steppedCases, [](const SteppedCase& c) { c.read(); })},
         {"FiniteFailure", runsOf(finiteFailureCases, [](const FiniteFailureCase& c) { c.body(); })},
         {"SnapshotReach",

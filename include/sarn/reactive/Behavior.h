@@ -62,7 +62,9 @@ public:
         : Behavior(constant(static_cast<T>(x))) {}
 
     // The stream of this behaviour on i.
-    Stream<T> operator()(const InputStreams& i) const { return Stream<T>(n_->apply(i)); }
+    Stream<T> operator()(const InputStreams& i) const {
+        return Stream<T>(detail::applyDeep(*n_, i));
+    }
 
     // b.untilB(e), b.switchB(e): see the free functions.
     Behavior untilB(const Event<Behavior>& e) const;
@@ -87,7 +89,9 @@ public:
     explicit Event(std::function<Stream<Elem>(const InputStreams&)> f)
         : n_(detail::functionNode<Elem>(std::move(f))) {}
 
-    Stream<Elem> operator()(const InputStreams& i) const { return Stream<Elem>(n_->apply(i)); }
+    Stream<Elem> operator()(const InputStreams& i) const {
+        return Stream<Elem>(detail::applyDeep(*n_, i));
+    }
 
 private:
     friend struct detail::Access;
@@ -158,11 +162,11 @@ const NodePtr<Occ<T>>& nodeOf(const Event<T>& e) {
 // The head of b's (or e's) stream on i.
 template <class T>
 Ref<Cell<T>> streamOf(const Behavior<T>& b, const InputStreams& i) {
-    return Access::node(b)->apply(i);
+    return applyDeep(*Access::node(b), i);
 }
 template <class T>
 Ref<Cell<Occ<T>>> streamOf(const Event<T>& e, const InputStreams& i) {
-    return Access::node(e)->apply(i);
+    return applyDeep(*Access::node(e), i);
 }
 
 }  // namespace detail

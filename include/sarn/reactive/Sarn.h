@@ -17,6 +17,10 @@
 // is the constant behaviour of that number (write single-precision literals,
 // 0.2f, for the nearest float to the decimal).
 //
+// Definitions may nest as deep as memory allows (a fold of a million
+// switches, merges, snapshots or lifts over a user's list): applying and
+// reading them take no more of the thread's stack than a shallow one does.
+//
 // Threads: behaviours, events, streams and the values they hand out belong
 // to the one thread that builds and samples them, as windows belong to the
 // thread that opened them. Nothing here takes a lock, and the program-wide

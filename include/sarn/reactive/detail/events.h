@@ -190,7 +190,7 @@ public:
             read_.emplace(readTree(e, i));
             mode_ = Mode::ReadGuarded;
         } else {
-            follow_ = Follower<Occ<A>>(e->apply(i));
+            follow_ = Follower<Occ<A>>(applyDeep(*e, i));
         }
     }
     // Element k's value (k counting up by one from 0). False where E has

@@ -50,7 +50,9 @@ namespace sarn::detail {
 // Whether behaviours built from now on fuse trees (on unless a test said
 // otherwise). Test-only: a program never switches it, and behaviours built
 // before a switch keep the form they were built with (so set it before the
-// behaviours to compare are built, program-wide ones included).
+// behaviours to compare are built). The program-wide ones are built before
+// main, but each is an input stream, a constant or one operation over one
+// of those, the same in either mode.
 void setFusion(bool on) noexcept;
 bool fusionOn() noexcept;
 
@@ -171,11 +173,11 @@ struct FusedLeaf {
 };
 template <class A>
 Ref<CellBase> applyLeaf(const RcObj* n, const InputStreams& i) {
-    return static_cast<const Node<A>*>(n)->apply(i);
+    return applyDeep(*static_cast<const Node<A>*>(n), i);
 }
 template <class A>
 std::unique_ptr<InlineLeaf> inlineLeaf(const RcObj* n, const InputStreams& i, Reading r) {
-    return static_cast<const Node<A>*>(n)->inlined(i, r);
+    return withStack([&] { return static_cast<const Node<A>*>(n)->inlined(i, r); });
 }
 
 // For each leaf, the earlier leaf whose stream it reads (the same shareable
@@ -348,7 +350,7 @@ TreeReader<T> readTree(const NodePtr<T>& b, const InputStreams& i, Reading r = R
         ExprPtr<T> root = fold(f->root, at.cells());
         return TreeReader<T>(std::move(root), std::move(at));
     }
-    return TreeReader<T>(b->applyFor(i, r));
+    return TreeReader<T>(applyDeep(*b, i, r));
 }
 template <class T>
 TreeReader<T> readTree(const Behavior<T>& b, const InputStreams& i, Reading r = Reading::Later) {

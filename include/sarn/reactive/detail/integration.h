@@ -102,7 +102,12 @@ private:
 template <class T, class Add, class Scale>
 struct IntegralNode final : NodeOn<T, IntegralNode<T, Add, Scale>> {
     IntegralNode(T start, Add add, Scale scale, Behavior<T> b)
-        : start(std::move(start)), add(std::move(add)), scale(std::move(scale)), b(std::move(b)) {}
+        : start(std::move(start)),
+          add(std::move(add)),
+          scale(std::move(scale)),
+          b(std::move(b)),
+          quiet(nodeOf(this->b)->reachesQuietly()),
+          share(EulerStep<T, Add, Scale>::safe && nodeOf(this->b)->shareable()) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
         return makeHead<IntegralProd<T, Add, Scale>>(start, add, scale, i.times().head(),
                                                      streamOf(b, i));
@@ -115,16 +120,18 @@ struct IntegralNode final : NodeOn<T, IntegralNode<T, Add, Scale>> {
     }
     // Reaching an element reaches the times and the integrand, and makes a
     // step pending or computes a safe one.
-    bool reachesQuietly() const override { return nodeOf(b)->reachesQuietly(); }
+    bool reachesQuietly() const override { return quiet; }
     // Safe steps over a shareable integrand: two integrals of it are one.
-    bool shareable() const override {
-        return EulerStep<T, Add, Scale>::safe && nodeOf(b)->shareable();
-    }
+    bool shareable() const override { return share; }
     auto inputs() { return std::tie(b); }
     T start;
     Add add;
     Scale scale;
     Behavior<T> b;
+    // Known when the node is made, from what the integrand knows: asked of
+    // a long chain of integrals, it is not asked down the chain.
+    bool quiet;
+    bool share;
 };
 
 }  // namespace sarn::detail

@@ -65,19 +65,20 @@ Ref<Cell<R>> liftStreams(const F& f, Ref<Cell<A>>... heads) {
 // A behaviour whose element k is f of the arguments' elements k.
 template <class R, class F, class... A>
 struct LiftNode final : NodeOn<R, LiftNode<R, F, A...>> {
-    LiftNode(F f, const Behavior<A>&... bs) : f(std::move(f)), bs(bs...) {}
+    LiftNode(F f, const Behavior<A>&... bs)
+        : f(std::move(f)), bs(bs...), quiet((nodeOf(bs)->reachesQuietly() && ...)) {}
     Ref<Cell<R>> apply(const InputStreams& i) const override {
         return std::apply(
             [&](const Behavior<A>&... b) { return liftStreams<R>(f, streamOf(b, i)...); }, bs);
     }
     // Reaching makes f's call pending.
-    bool reachesQuietly() const override {
-        return std::apply(
-            [](const Behavior<A>&... b) { return (nodeOf(b)->reachesQuietly() && ...); }, bs);
-    }
+    bool reachesQuietly() const override { return quiet; }
     auto inputs() { return std::tie(bs); }
     F f;
     std::tuple<Behavior<A>...> bs;
+    // Known when the node is made, from what its operands know: asked of a
+    // long chain, it is not asked down the chain.
+    bool quiet;
 };
 
 template <class R, class F, class Seq, class... A>

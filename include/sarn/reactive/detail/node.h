@@ -41,6 +41,7 @@
 
 #include "sarn/graphics/Fail.h"
 #include "sarn/reactive/Input.h"
+#include "sarn/reactive/detail/stack.h"
 
 namespace sarn::detail {
 
@@ -119,6 +120,17 @@ struct Node : RcObj {
 
 template <class E>
 using NodePtr = Ref<const Node<E>>;
+
+// n applied to i, or applied for a reader as r says, from any depth of
+// nesting: every application of an operand goes through one of these.
+template <class E>
+Ref<Cell<E>> applyDeep(const Node<E>& n, const InputStreams& i) {
+    return withStack([&] { return n.apply(i); });
+}
+template <class E>
+Ref<Cell<E>> applyDeep(const Node<E>& n, const InputStreams& i, Reading r) {
+    return withStack([&] { return n.applyFor(i, r); });
+}
 
 // A node whose operands and other engine objects are Self::inputs() (see
 // inputs.h): listed to the collector, and let go of where a ring of nodes
@@ -253,7 +265,7 @@ struct MemoNode final : NodeOn<E, MemoNode<E>> {
     explicit MemoNode(NodePtr<E> b) : b(std::move(b)) {}
     Ref<Cell<E>> apply(const InputStreams& i) const override {
         return memo.apply(
-            i, [this](const InputStreams& j) { return b->apply(j); }, Ref<const RcObj>(this));
+            i, [this](const InputStreams& j) { return applyDeep(*b, j); }, Ref<const RcObj>(this));
     }
     bool memoised() const override { return true; }
     auto inputs() { return std::tie(b); }
@@ -275,7 +287,7 @@ struct SelfNode final : NodeOn<E, SelfNode<E>> {
     SelfNode() { RcObj::mayBeRing(this); }
     Ref<Cell<E>> apply(const InputStreams& i) const override {
         if (!target) failSelfUndefined();
-        return target->apply(i);
+        return applyDeep(*target, i);
     }
     // The target is memoised (see fixNode).
     bool shareable() const override { return true; }
