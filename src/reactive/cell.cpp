@@ -54,7 +54,7 @@ CellBase* CellBase::produce() {
         p.reset();
         throw;
     }
-    CellBase* n = made.cell;
+    CellBase* n = made.cell.detach();
     if (!n) {
         link_ = Link::Ended;
         p.reset();

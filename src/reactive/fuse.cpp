@@ -44,8 +44,8 @@ std::vector<std::int32_t> sharedLeaves(const std::vector<FusedLeaf>& leaves) {
 }
 
 FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
-                           const std::vector<std::int32_t>& same, const InputStreams& i,
-                           Reading r) {
+                           const std::vector<std::int32_t>& same, const InputStreams& i, Reading r)
+    : FusedCursors() {
     // Follow: a stream reached element by element; Fixed: a constant stream
     // (its own successor: nothing to reach); Step: computed in place; Same:
     // the cell of an earlier inline leaf.
@@ -59,35 +59,32 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
     at_.reserve(n);
     in_.reserve(n);
     kind.reserve(n);
-    try {
-        for (std::size_t k = 0; k < n; ++k) {
-            const FusedLeaf& l = leaves[k];
-            if (same[k] >= 0) {
-                const auto j = static_cast<std::size_t>(same[k]);
-                at_.push_back(at_[j]);
-                at_.back()->retain();
-                in_.push_back(nullptr);
-                // An inline leaf is computed once, where it first appears.
-                kind.push_back(kind[j] == Step ? Same : kind[j]);
-            } else if (InlineLeaf* in =
-                           !fusionOn()
-                               ? nullptr
-                               : l.inlined(l.node.get(), i,
-                                           loud - (l.quiet ? 0 : 1) == 0 ? r : Reading::Later)) {
-                in_.emplace_back(in);
-                at_.push_back(in->cell());
-                at_.back()->retain();
-                kind.push_back(Step);
-            } else {
-                CellBase* h = l.apply(l.node.get(), i).detach();
-                at_.push_back(h);
-                in_.push_back(nullptr);
-                kind.push_back(h->isConst() ? Fixed : Follow);
-            }
+    for (std::size_t k = 0; k < n; ++k) {
+        const FusedLeaf& l = leaves[k];
+        if (same[k] >= 0) {
+            const auto j = static_cast<std::size_t>(same[k]);
+            at_.push_back(at_[j]);
+            at_.back()->retain();
+            in_.push_back(nullptr);
+            // An inline leaf is computed once, where it first appears.
+            kind.push_back(kind[j] == Step ? Same : kind[j]);
+        } else if (std::unique_ptr<InlineLeaf> in =
+                       !fusionOn()
+                           ? nullptr
+                           : l.inlined(l.node.get(), i,
+                                       loud - (l.quiet ? 0 : 1) == 0 ? r : Reading::Later)) {
+            CellBase* c = in->cell();
+            in_.push_back(std::move(in));
+            at_.push_back(c);
+            c->retain();
+            kind.push_back(Step);
+        } else {
+            Ref<CellBase> h = l.apply(l.node.get(), i);
+            at_.push_back(h.get());
+            kind.push_back(h->isConst() ? Fixed : Follow);
+            (void)h.detach();
+            in_.push_back(nullptr);
         }
-    } catch (...) {
-        release();
-        throw;
     }
     moves_.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -106,9 +103,12 @@ FusedCursors::FusedCursors(const std::vector<FusedLeaf>& leaves,
     }
 }
 
-FusedCursors::FusedCursors(CellBase* head) : at_{head} {
+FusedCursors::FusedCursors(Ref<CellBase> head) : FusedCursors() {
+    at_.reserve(1);
+    CellBase* h = head.detach();
+    at_.push_back(h);
     in_.emplace_back();
-    if (!head->isConst()) moves_.push_back(Move{0, MoveFollow, 0});
+    if (!h->isConst()) moves_.push_back(Move{0, MoveFollow, 0});
 }
 
 FusedCursors::FusedCursors(FusedCursors&& o) noexcept

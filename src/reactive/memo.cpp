@@ -59,6 +59,16 @@ Ref<CellBase> MemoBase::enter(const InputStreams& i, Ref<CellBase> fresh) {
     return fresh;
 }
 
+void MemoBase::abandon(CellBase* fresh) noexcept {
+    if (head == fresh) {
+        if (owner) owner->forget(this);
+        serial = 0;
+        head = nullptr;
+        owner = nullptr;
+    }
+    fresh->unlink();
+}
+
 namespace {
 // Out of line: make() runs once per element, a hand-over once per stream.
 [[gnu::noinline, gnu::cold]] void keepRingSource(CellBase* c) { AnchoredProducer::anchor(c, {}); }
@@ -68,7 +78,7 @@ Made AnchoredProducer::make() {
     Made n = inner_->make();
     if (!n.cell) return n;
     if (!n.handsOver) {
-        owner_ = n.cell;  // which takes this producer over
+        owner_ = n.cell.get();  // which takes this producer over
         return n;
     }
     // The stream goes on as another one, which needs none of the nodes that
@@ -76,7 +86,7 @@ Made AnchoredProducer::make() {
     // level's cache entries. A recursion through new behaviours then keeps
     // one level at a time. The open end stays a place a ring may pass
     // through.
-    keepRingSource(n.cell);
+    keepRingSource(n.cell.get());
     return n;
 }
 
@@ -102,14 +112,15 @@ void AnchoredProducer::anchor(CellBase* c, const std::vector<Ref<const RcObj>>& 
             lap *= 2;
         }
     }
-    c->wrapProducer([&](std::unique_ptr<ProducerBase> p) -> std::unique_ptr<ProducerBase> {
+    // Whatever raises (memory running out) leaves the producer as it was.
+    c->wrapProducer([&](std::unique_ptr<ProducerBase>& p) {
         if (!dynamic_cast<AnchoredProducer*>(p.get()))
             p = std::make_unique<AnchoredProducer>(std::move(p), c);
         auto* a = static_cast<AnchoredProducer*>(p.get());
+        a->anchors_.reserve(a->anchors_.size() + anchors.size());
         for (const auto& x : anchors)
             if (std::find(a->anchors_.begin(), a->anchors_.end(), x) == a->anchors_.end())
                 a->anchors_.push_back(x);
-        return p;
     });
 }
 

@@ -1,7 +1,10 @@
 #include "sarn/reactive/detail/rc.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cassert>
+#include <new>
 
 #include "reactive/detail/engine_scope.h"
 #include "sarn/graphics/detail/pool.h"
@@ -13,25 +16,37 @@ namespace {
 // The engine runs on the program's one thread (Sarn.h): nothing here takes a
 // lock. The state is per thread only so that it is made when first used and
 // given back when the thread that used it ends, with a last look for rings.
+// None of it has a destructor: a thread-local object with one registers it
+// when first touched, and that takes memory, which may be what has just run
+// out; the C library then ends the program without the failure's line. The
+// thread's end is heard of through a thread-specific key instead, whose
+// registration needs no memory.
 
 // Objects whose last reference went while another object was being deleted.
 thread_local RcObj* deadHead = nullptr;
 thread_local bool tearingDown = false;
 
 // The objects registered as places a ring may pass through, and the sources
-// that know one each. The list is never freed: it lives as long as the
-// thread's objects may.
+// that know one each. The list is never freed while it holds any: it lives as
+// long as the thread's objects may.
 thread_local std::vector<RcObj*>* rootsPtr = nullptr;
 thread_local RingSource* sources = nullptr;
+
 // A thread that ends looks once more.
-struct ThreadEnd {
-    ~ThreadEnd();
-};
-thread_local ThreadEnd threadEnd;
+void threadEnds(void*) noexcept;
+pthread_key_t threadEndKey() noexcept {
+    static const pthread_key_t key = [] {
+        pthread_key_t k{};
+        (void)pthread_key_create(&k, &threadEnds);
+        return k;
+    }();
+    return key;
+}
+thread_local bool endWatched = false;
 std::vector<RcObj*>& registered() {
     if (!rootsPtr) {
-        (void)&threadEnd;
         rootsPtr = new std::vector<RcObj*>();
+        watchThreadEnd();
     }
     return *rootsPtr;
 }
@@ -49,7 +64,7 @@ thread_local bool collecting = false;
 // about as much as the look itself. Freed when the thread ends; a look after
 // that (the program's last) uses lists of its own.
 struct Scratch {
-    std::vector<RcObj*> roots, seen, out, dead;
+    std::vector<RcObj*> roots, seen, out, dead, held;
     std::vector<std::uint32_t> first, targets, work;
     std::vector<std::int64_t> outside;
     std::vector<char> live;
@@ -101,16 +116,22 @@ void RcObj::destroy(RcObj* o) noexcept {
     tearingDown = false;
 }
 
-void RcObj::mayBeRing(RcObj* o) noexcept {
-    if (o->slot_ >= 0) return;
-    // Pending values register at every sample: the list's first making stays
-    // off this path.
-    std::vector<RcObj*>& s = rootsPtr ? *rootsPtr : registered();
-    o->slot_ = static_cast<std::int32_t>(s.size());
-    s.push_back(o);
+// A thread whose end cannot be watched (no key left) keeps its lists.
+void watchThreadEnd() noexcept {
+    if (!endWatched) endWatched = pthread_setspecific(threadEndKey(), &endWatched) == 0;
 }
 
-RingSource::RingSource() noexcept {
+void RcObj::mayBeRing(RcObj* o) {
+    if (o->slot_ >= 0) return;
+    // Pending values register at every sample: the list's first making stays
+    // off this path. Pushed first, so that memory running out registers
+    // nothing.
+    std::vector<RcObj*>& s = rootsPtr ? *rootsPtr : registered();
+    s.push_back(o);
+    o->slot_ = static_cast<std::int32_t>(s.size() - 1);
+}
+
+RingSource::RingSource() {
     (void)registered();
     next_ = sources;
     if (sources) sources->prev_ = this;
@@ -131,7 +152,9 @@ RingSource::~RingSource() {
 // it reaches stay; the rest is held only from inside and is freed.
 class Collector {
 public:
-    // Frees what it finds; gives how many objects that was.
+    // Frees what it finds; gives how many objects that was. A look that
+    // runs out of memory for its lists frees nothing and leaves everything
+    // as it was: a later one will do.
     static std::size_t run() noexcept {
         if (collecting || tearingDown) return 0;
         madeAtLook = RcObj::made();
@@ -139,18 +162,48 @@ public:
         // Nothing registered and no list: a look at program end, after the
         // thread's end freed the list, must not make a new one to keep.
         if (!rootsPtr && !sources) return 0;
-        const std::vector<RcObj*>& reg = registered();
         Scratch own;
-        if (!threadEnded && !scratchPtr) scratchPtr = new Scratch();
+        if (!threadEnded && !scratchPtr) {
+            scratchPtr = new (std::nothrow) Scratch();
+            if (!scratchPtr) return 0;
+        }
         Scratch& s = threadEnded ? own : *scratchPtr;
+        collecting = true;
+        std::size_t freed = 0;
+        try {
+            freed = look(s);
+        } catch (const std::bad_alloc&) {
+            for (RcObj* o : s.seen) {
+                o->colour_ = Black;
+                o->trial_ = 0;
+            }
+            for (RcObj* o : s.held) o->release();
+            s.held.clear();
+        }
+        // Leave no pointers to freed objects behind in the kept lists, where
+        // a leak check would take them for references.
+        for (std::vector<RcObj*>* v : {&s.roots, &s.seen, &s.out, &s.dead}) {
+            std::fill(v->begin(), v->end(), nullptr);
+            v->clear();
+        }
+        collecting = false;
+        return freed;
+    }
+
+private:
+    static std::size_t look(Scratch& s) {
         std::vector<RcObj*>& roots = s.roots;
-        roots.assign(reg.begin(), reg.end());
+        roots.clear();
+        if (rootsPtr) roots.assign(rootsPtr->begin(), rootsPtr->end());
         for (RingSource* r = sources; r; r = r->next_)
             if (RcObj* o = r->ringMember()) roots.push_back(o);
         if (roots.empty()) return 0;
-        collecting = true;
         // Hold the roots while looking, so that none goes meanwhile.
-        for (RcObj* o : roots) o->retain();
+        s.held.reserve(roots.size());
+        for (RcObj* o : roots) {
+            o->retain();
+            s.held.push_back(o);
+        }
         // Everything the roots reach, each with the edges it names.
         std::vector<RcObj*>& seen = s.seen;
         std::vector<std::uint32_t>& first = s.first;
@@ -161,9 +214,9 @@ public:
         targets.clear();
         auto visit = [&](RcObj* o) {
             if (o->colour_ != Gray) {
-                o->colour_ = Gray;
-                o->trial_ = static_cast<std::uint32_t>(seen.size());
                 seen.push_back(o);
+                o->colour_ = Gray;
+                o->trial_ = static_cast<std::uint32_t>(seen.size() - 1);
             }
             return o->trial_;
         };
@@ -189,6 +242,7 @@ public:
         live.assign(seen.size(), 0);
         std::vector<std::uint32_t>& work = s.work;
         work.clear();
+        work.reserve(seen.size());
         for (std::size_t n = 0; n < seen.size(); ++n)
             if (outside[n] > 0) {
                 live[n] = 1;
@@ -205,6 +259,8 @@ public:
         }
         std::vector<RcObj*>& dead = s.dead;
         dead.clear();
+        dead.reserve(seen.size());
+        // From here on nothing allocates: the look is decided.
         for (std::size_t n = 0; n < seen.size(); ++n) {
             seen[n]->colour_ = Black;
             seen[n]->trial_ = 0;
@@ -217,17 +273,12 @@ public:
         for (RcObj* o : dead) o->retain();
         for (RcObj* o : dead) o->unlink();
         for (RcObj* o : dead) o->release();
-        for (RcObj* o : roots) o->release();
-        // Leave no pointers to freed objects behind in the kept lists, where
-        // a leak check would take them for references.
-        const std::size_t freed = dead.size();
-        for (std::vector<RcObj*>* v : {&roots, &seen, &out, &dead}) {
-            std::fill(v->begin(), v->end(), nullptr);
-            v->clear();
-        }
-        collecting = false;
-        return freed;
+        for (RcObj* o : s.held) o->release();
+        s.held.clear();
+        return dead.size();
     }
+
+public:
     // Looks until a look frees nothing: a ring of nodes that a stream's
     // producer held (a carried behaviour) is free only once that stream's
     // own ring is.
@@ -239,8 +290,12 @@ public:
 
 void RcObj::collectRings() noexcept { Collector::runAll(); }
 
-ThreadEnd::~ThreadEnd() {
+namespace {
+// The thread's last look; then its lists go, the registered one if it holds
+// nothing.
+void endThread() noexcept {
     Collector::runAll();
+    dropForceStack();
     threadEnded = true;
     delete scratchPtr;
     scratchPtr = nullptr;
@@ -249,6 +304,9 @@ ThreadEnd::~ThreadEnd() {
         rootsPtr = nullptr;
     }
 }
+void threadEnds(void*) noexcept { endThread(); }
+}  // namespace
+
 void RcObj::lookSoon() noexcept { lookWanted = true; }
 
 void RcObj::lookSoonAfter(const RcObj* dropped) {
@@ -265,8 +323,9 @@ void lookForRings() noexcept {
 namespace {
 // What is left when the program ends is looked at once more, so that a leak
 // check sees only what is really held.
+// The thread that ends the program (whose end no key hears of) ends here.
 struct FinalLook {
-    ~FinalLook() { Collector::runAll(); }
+    ~FinalLook() { endThread(); }
 } finalLook;
 }  // namespace
 

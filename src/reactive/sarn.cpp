@@ -49,7 +49,7 @@ struct WhenNode final : NodeOn<Occ<Unit>, WhenNode> {
         : b(std::move(b)),
           quiet(nodeOf(this->b)->reachesQuietly(), nodeOf(this->b)->knownWhenReached()) {}
     Ref<Cell<Occ<Unit>>> apply(const InputStreams& i) const override;
-    InlineLeaf* inlined(const InputStreams& i, Reading) const override;
+    std::unique_ptr<InlineLeaf> inlined(const InputStreams& i, Reading) const override;
     bool reachesQuietly() const override { return quiet.reaches; }
     // Computed at once where b's value is known.
     bool knownWhenReached() const override { return quiet.known; }
@@ -90,11 +90,11 @@ bool WhenProd::step(Lazy<Occ<Unit>>& v) {
 }
 
 Ref<Cell<Occ<Unit>>> WhenNode::apply(const InputStreams& i) const {
-    return headCell<Occ<Unit>>(new WhenProd(readTree(b, i)));
+    return makeHead<WhenProd>(readTree(b, i));
 }
 
-InlineLeaf* WhenNode::inlined(const InputStreams& i, Reading) const {
-    return new StepLeaf<Occ<Unit>, WhenProd>(readTree(b, i));
+std::unique_ptr<InlineLeaf> WhenNode::inlined(const InputStreams& i, Reading) const {
+    return std::make_unique<StepLeaf<Occ<Unit>, WhenProd>>(readTree(b, i));
 }
 
 namespace {

@@ -8,14 +8,26 @@
 namespace sarn::detail {
 
 namespace {
-// Kept for the thread's life, so that no thunk's evaluation depends on the
-// order in which thread-local objects go.
-struct ForceStack {
-    std::vector<ThunkBase*> entries;
-};
-thread_local ForceStack forceStackOwner;
-std::vector<ThunkBase*>& forceStack() { return forceStackOwner.entries; }
+// The thunks being evaluated, innermost last: made on the thread's first
+// evaluation and given back when the thread ends (rc.cpp). Held through a
+// plain pointer, not as a thread-local object with a destructor: such an
+// object registers its destructor when first touched, which takes memory
+// that may be just what has run out, and the C library then ends the program
+// without the failure's line.
+thread_local constinit std::vector<ThunkBase*>* stackPtr = nullptr;
+std::vector<ThunkBase*>& forceStack() {
+    if (!stackPtr) {
+        stackPtr = new std::vector<ThunkBase*>();
+        watchThreadEnd();
+    }
+    return *stackPtr;
+}
 }  // namespace
+
+void dropForceStack() noexcept {
+    delete stackPtr;
+    stackPtr = nullptr;
+}
 
 void rethrow(const ThunkBase* t) { std::rethrow_exception(t->error); }
 
@@ -27,16 +39,16 @@ void force(ThunkBase* t) {
     const std::size_t base = st.size();
     // Every thunk on the stack is kept alive by the one below it (which
     // holds it as an input) and the bottom one by our caller.
-    t->state = ThunkBase::Running;
     st.push_back(t);
+    t->state = ThunkBase::Running;
     while (st.size() > base) {
         ThunkBase* top = st.back();
         try {
             ThunkBase* d = top->need();
             if (d) {
                 if (d->state == ThunkBase::Running) failLoop();
-                d->state = ThunkBase::Running;
                 st.push_back(d);
+                d->state = ThunkBase::Running;
                 continue;
             }
             top->run();

@@ -56,6 +56,8 @@ private:
 // A producer that ends its stream, holding a position it may never reach.
 class HoldsMaybe final : public ProducerOn<int, HoldsMaybe> {
 public:
+    // Built in place by its cell: tells where, so that the test can tie it.
+    explicit HoldsMaybe(HoldsMaybe** self) { *self = this; }
     auto inputs() { return std::tie(held); }
     Made make() override { return {}; }
     std::optional<Ref<CellBase>> held;
@@ -85,7 +87,7 @@ TEST(Engine, EachElementIsMadeOnceAndFreedBehindItsLastReader) {
     const std::int64_t before = RcObj::live();
     int made = 0;
     {
-        Ref<Cell<int>> head = headCell<int>(new Counting(&made));
+        Ref<Cell<int>> head = makeHead<Counting>(&made);
         Cursor<int> a(head), b(head);
         Follower<int> f(head);
         // Nothing is made before a reader reaches it; a follower reaches
@@ -165,8 +167,8 @@ TEST(Engine, ARingClosedThroughAnOptionalValueIsFreed) {
          }},
         {"an open cell whose producer holds it in an optional",
          [] {
-             auto* p = new HoldsMaybe();
-             Ref<Cell<int>> h = headCell<int>(p);
+             HoldsMaybe* p = nullptr;
+             Ref<Cell<int>> h = makeHead<HoldsMaybe>(&p);
              p->held = Ref<CellBase>(h.get());
              RcObj::mayBeRing(h.get());
          }},

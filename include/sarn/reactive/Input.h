@@ -86,7 +86,7 @@ public:
             }
             std::function<std::optional<T>()> g;
         };
-        return Stream(detail::headCell<T>(new Gen(std::move(next))));
+        return Stream(detail::makeHead<Gen>(std::move(next)));
     }
     // The endless repetition of a list: a ring of one cell per element,
     // however far it is read. Empty for an empty list.
@@ -95,10 +95,12 @@ public:
         detail::Ref<Cell> head(new Cell());
         std::vector<detail::Ref<Cell>> cells;
         for (T& x : xs) cells.push_back(detail::makeRef<Cell>(Lazy<T>(std::move(x))));
+        // Registered before the ring is closed: a ring that failed to be
+        // registered would be seen by no one.
+        detail::RcObj::mayBeRing(cells.front().get());
         head->linkTo(cells.front().get());
         for (std::size_t i = 0; i + 1 < cells.size(); ++i) cells[i]->linkTo(cells[i + 1].get());
         cells.back()->linkTo(cells.front().get());
-        detail::RcObj::mayBeRing(cells.front().get());
         return Stream(std::move(head));
     }
 

@@ -78,7 +78,7 @@ private:
 template <class T>
 std::pair<Stream<T>, std::function<void(T)>> makeStream() {
     auto ch = std::make_shared<detail::Channel<T>>();
-    Stream<T> s(detail::headCell<T>(new detail::ChannelProd<T>(ch)));
+    Stream<T> s(detail::makeHead<detail::ChannelProd<T>>(ch));
     return {std::move(s), [ch](T x) { ch->entries.push_back(std::move(x)); }};
 }
 
@@ -160,8 +160,8 @@ void detail::runUntilQuit(const Behavior<T>& b, WindowUser user,
     {
         InputStreams in(std::move(user.actions), std::move(user.times));
         // sample snapshot_ b: b's value at every Tick.
-        frame = Cursor<Occ<T>>(headCell<Occ<T>>(new SnapshotProd<Unit, T, Carries::Other>(
-            nodeOf(sampleEvent()), in, streamOf(b, in), false, Reading::AtOnce)));
+        frame = Cursor<Occ<T>>(makeHead<SnapshotProd<Unit, T, Carries::Other>>(
+            nodeOf(sampleEvent()), in, streamOf(b, in), false, Reading::AtOnce));
     }
     // Every element exists (the run's streams never end), and each one asked
     // for has been written: a Tick is always followed by the next batch.

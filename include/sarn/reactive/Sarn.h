@@ -179,7 +179,7 @@ Behavior<T> traceBeh(std::string label, const Behavior<T>& b) {
     // Reaching an element makes its trace pending.
     return Behavior<T>(detail::node<T>(
         [l](const InputStreams& i, const Behavior<T>& b) {
-            return detail::headCell<T>(new detail::TraceProd<T>(l, detail::streamOf(b, i)));
+            return detail::makeHead<detail::TraceProd<T>>(l, detail::streamOf(b, i));
         },
         detail::nodeOf(b)->reachesQuietly(), b));
 }
@@ -383,7 +383,7 @@ Event<A> unique(const Event<A>& e) {
     // the system's own comparison; any other stays pending.
     return Event<A>(detail::node<Occ<A>>(
         [](const InputStreams& i, const Event<A>& e) {
-            return detail::headCell<Occ<A>>(new detail::UniqueProd<A>(detail::streamOf(e, i)));
+            return detail::makeHead<detail::UniqueProd<A>>(detail::streamOf(e, i));
         },
         detail::nodeOf(e)->reachesQuietly(), e));
 }
@@ -403,7 +403,7 @@ Event<Carried<C, A, B>> withElemEvent(const Event<A>& e, const List<B>& xs) {
     using R = Carried<C, A, B>;
     return Event<R>(node<Occ<R>>(
         [](const InputStreams& i, const Event<A>& e, const Ref<Cell<B>>& xs) {
-            return headCell<Occ<R>>(new WithElemProd<A, B, C>(streamOf(e, i), xs));
+            return makeHead<WithElemProd<A, B, C>>(streamOf(e, i), xs);
         },
         false, e, xs.head()));
 }
@@ -435,8 +435,8 @@ template <class A>
 Event<A> operator|(const Event<A>& a, const Event<A>& b) {
     return Event<A>(detail::node<Occ<A>>(
         [](const InputStreams& i, const Event<A>& a, const Event<A>& b) {
-            return detail::headCell<Occ<A>>(
-                new detail::OrEProd<A>(detail::streamOf(a, i), detail::streamOf(b, i)));
+            return detail::makeHead<detail::OrEProd<A>>(detail::streamOf(a, i),
+                                                        detail::streamOf(b, i));
         },
         detail::nodeOf(a)->reachesQuietly() && detail::nodeOf(b)->reachesQuietly(), a, b));
 }
@@ -447,8 +447,8 @@ template <class F, class A, class B>
 Stream<std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>&>>> zipWithE(
     F f, const Stream<A>& xs, const Stream<B>& ys) {
     using R = std::decay_t<std::invoke_result_t<const F&, const Lazy<A>&, const Lazy<B>&>>;
-    return Stream<R>(detail::headCell<R>(
-        new detail::ZipWithProd<R, A, B, F>(std::move(f), xs.head(), ys.head())));
+    return Stream<R>(
+        detail::makeHead<detail::ZipWithProd<R, A, B, F>>(std::move(f), xs.head(), ys.head()));
 }
 
 // e snapshot b: each occurrence carries (its value, b at that sample); b is

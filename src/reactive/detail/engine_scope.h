@@ -16,6 +16,10 @@ inline thread_local std::int64_t lookDueAt = 1 << 18;
 inline thread_local bool lookWanted = false;
 
 void lookForRings() noexcept;
+// Asks to hear of the thread's end (rc.cpp), where its lists are given back;
+// then gives back the thread's stack of values being evaluated (value.cpp).
+void watchThreadEnd() noexcept;
+void dropForceStack() noexcept;
 
 class EngineScope {
 public:

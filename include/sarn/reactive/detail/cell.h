@@ -33,14 +33,13 @@ class CellBase;
 // What a producer gives for the next element: a fresh cell, which takes the
 // producer over; or, handing over, a cell of another stream that this one
 // continues as, the producer being done; or no cell, at the end of the
-// stream. The cell comes with one reference held for the caller.
+// stream. It holds one reference on the cell, which the caller takes over.
 struct Made {
     Made() = default;
-    // The caller's reference on c.
     template <class T>
-    Made(Ref<T>&& c) noexcept : cell(c.detach()) {}
+    Made(Ref<T>&& c) noexcept : cell(std::move(c)) {}
     template <class T>
-    Made(const Ref<T>& c) noexcept : Made(Ref<T>(c)) {}
+    Made(const Ref<T>& c) noexcept : cell(c) {}
     // Continue as the stream from c on.
     template <class T>
     static Made handOver(Ref<T> c) noexcept {
@@ -48,7 +47,7 @@ struct Made {
         m.handsOver = true;
         return m;
     }
-    CellBase* cell = nullptr;
+    Ref<CellBase> cell;
     bool handsOver = false;
 };
 
@@ -82,11 +81,12 @@ public:
     // Does nothing when r is this very cell (a stream made of itself, which
     // then fails with <<loop>> when reached).
     void continueAs(CellBase* r);
-    // Puts a producer round this cell's own: wrap(p) gives the new producer
-    // that owns p. Only on a cell not followed yet.
+    // Puts a producer round this cell's own: wrap(p) replaces p by the new
+    // producer that owns it, leaving p as it was if it raises. Only on a
+    // cell not followed yet.
     template <class Wrap>
     void wrapProducer(Wrap&& wrap) {
-        if (link_ == Link::Open && prod_) prod_ = wrap(std::move(prod_));
+        if (link_ == Link::Open && prod_) wrap(prod_);
     }
 
     // Makes n the element after this one; for building fixed chains (an
@@ -108,7 +108,7 @@ protected:
         link_ = Link::Linked;
         next_ = this;
     }
-    void setProducer(ProducerBase* p) noexcept { prod_.reset(p); }
+    void setProducer(std::unique_ptr<ProducerBase> p) noexcept { prod_ = std::move(p); }
     virtual void valueEdges(std::vector<RcObj*>&) const {}
     virtual void dropValue() noexcept {}
 
@@ -126,7 +126,10 @@ class Cell;
 
 // A producer of elements of type T.
 template <class T>
-class Producer : public ProducerBase {};
+class Producer : public ProducerBase {
+public:
+    using Element = T;
+};
 
 // A producer whose inputs are Self::inputs() (see inputs.h), listed to the
 // collector here for all.
@@ -148,9 +151,12 @@ public:
         c->makeConstant();
         return c;
     }
-    static Ref<Cell> head(Producer<T>* p) {
+    // A head cell whose producer is P(a...), made once the cell is: from
+    // the first moment, whatever the producer holds is the cell's.
+    template <class P, class... A>
+    static Ref<Cell> head(A&&... a) {
         Ref<Cell> c(new Cell());
-        c->setProducer(p);
+        c->setProducer(std::make_unique<P>(std::forward<A>(a)...));
         return c;
     }
     Cell* reachNext() { return static_cast<Cell*>(CellBase::reachNext()); }
@@ -167,9 +173,10 @@ template <class T>
 Ref<Cell<T>> constCell(Lazy<T> v) {
     return Cell<T>::constant(std::move(v));
 }
-template <class T>
-Ref<Cell<T>> headCell(Producer<T>* p) {
-    return Cell<T>::head(p);
+// The head cell of a stream whose producer is P(a...), built in place.
+template <class P, class... A>
+Ref<Cell<typename P::Element>> makeHead(A&&... a) {
+    return Cell<typename P::Element>::template head<P>(std::forward<A>(a)...);
 }
 
 // ---- positions ----------------------------------------------------------------------

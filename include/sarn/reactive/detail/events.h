@@ -322,11 +322,12 @@ struct SnapshotNode final : NodeOn<Occ<Carried<C, A, B>>, SnapshotNode<A, B, C>>
         return applyFor(i, Reading::Later);
     }
     Ref<Cell<Occ<R>>> applyFor(const InputStreams& i, Reading r) const override {
-        return headCell<Occ<R>>(new SnapshotProd<A, B, C>(nodeOf(e), i, streamOf(b, i), quietB, r));
+        return makeHead<SnapshotProd<A, B, C>>(nodeOf(e), i, streamOf(b, i), quietB, r);
     }
-    InlineLeaf* inlined(const InputStreams& i, Reading r) const override {
+    std::unique_ptr<InlineLeaf> inlined(const InputStreams& i, Reading r) const override {
         // Read by one tree alone (a switch's event): computed in place.
-        return new StepLeaf<Occ<R>, SnapshotProd<A, B, C>>(nodeOf(e), i, streamOf(b, i), quietB, r);
+        return std::make_unique<StepLeaf<Occ<R>, SnapshotProd<A, B, C>>>(nodeOf(e), i,
+                                                                         streamOf(b, i), quietB, r);
     }
     // Reaching an element reaches nothing (see LateOccurrences).
     bool reachesQuietly() const override { return true; }

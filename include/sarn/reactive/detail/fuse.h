@@ -166,7 +166,7 @@ extern template class LogicExpr<Logic::Or>;
 struct FusedLeaf {
     Ref<const RcObj> node;
     Ref<CellBase> (*apply)(const RcObj* node, const InputStreams& i);
-    InlineLeaf* (*inlined)(const RcObj* node, const InputStreams& i, Reading r);
+    std::unique_ptr<InlineLeaf> (*inlined)(const RcObj* node, const InputStreams& i, Reading r);
     bool shareable;
     bool quiet;   // Node::reachesQuietly
     bool known;   // Node::knownWhenReached
@@ -178,7 +178,7 @@ Ref<CellBase> applyLeaf(const RcObj* n, const InputStreams& i) {
     return applyDeep(*static_cast<const Node<A>*>(n), i);
 }
 template <class A>
-InlineLeaf* inlineLeaf(const RcObj* n, const InputStreams& i, Reading r) {
+std::unique_ptr<InlineLeaf> inlineLeaf(const RcObj* n, const InputStreams& i, Reading r) {
     return withStack([&] { return static_cast<const Node<A>*>(n)->inlined(i, r); });
 }
 
@@ -196,8 +196,8 @@ public:
     // tree's values that reads as r says.
     FusedCursors(const std::vector<FusedLeaf>& leaves, const std::vector<std::int32_t>& same,
                  const InputStreams& i, Reading r = Reading::Later);
-    // One stream, taking over one reference on its head.
-    explicit FusedCursors(CellBase* head);
+    // One stream, from its head.
+    explicit FusedCursors(Ref<CellBase> head);
     FusedCursors(FusedCursors&& o) noexcept;
     ~FusedCursors();
     FusedCursors(const FusedCursors&) = delete;
@@ -209,8 +209,13 @@ public:
     void edges(std::vector<RcObj*>& out) const;
 
 private:
+    // Empty: the constructors that fill the cursors start from it, so that
+    // whatever they have taken is let go if they fail half way.
+    FusedCursors() noexcept = default;
     void release() noexcept;
-    std::vector<CellBase*> at_;                    // one reference each
+    // One reference each, taken the moment a cell is put in: the tree reads
+    // the cells as a plain array.
+    std::vector<CellBase*> at_;
     std::vector<std::unique_ptr<InlineLeaf>> in_;  // where computed in place
     // What reaching the next sample does, leaf by leaf in order, for the
     // leaves that move (constant ones and an inline leaf's later
@@ -269,7 +274,7 @@ struct FusedNode final : NodeOn<R, FusedNode<R>> {
         FusedCursors at(leaves, same, i, reading);
         if (at.allConstant()) return constCell<R>(root->eval(at.cells()));
         ExprPtr<R> r = fold(root, at.cells());
-        return headCell<R>(new FusedProd<R>(std::move(r), std::move(at)));
+        return makeHead<FusedProd<R>>(std::move(r), std::move(at));
     }
     // Shareable operations over shareable leaves.
     bool shareable() const override { return shape.pure && everyLeaf(&FusedLeaf::shareable); }
@@ -323,7 +328,8 @@ class TreeReader {
 public:
     TreeReader(ExprPtr<T> root, FusedCursors at) : root_(std::move(root)), at_(std::move(at)) {}
     // A stream read as a tree of one leaf.
-    TreeReader(Ref<Cell<T>> head) : TreeReader(leafExpr<T>(), FusedCursors(head.detach())) {}
+    TreeReader(Ref<Cell<T>> head)
+        : TreeReader(leafExpr<T>(), FusedCursors(Ref<CellBase>(std::move(head)))) {}
     // The next sample's value; false at the end of the stream.
     bool next(Lazy<T>& v) {
         if (!at_.advance()) return false;

@@ -109,14 +109,14 @@ struct IntegralNode final : NodeOn<T, IntegralNode<T, Add, Scale>> {
           quiet(nodeOf(this->b)->reachesQuietly()),
           share(EulerStep<T, Add, Scale>::safe && nodeOf(this->b)->shareable()) {}
     Ref<Cell<T>> apply(const InputStreams& i) const override {
-        return headCell<T>(
-            new IntegralProd<T, Add, Scale>(start, add, scale, i.times().head(), streamOf(b, i)));
+        return makeHead<IntegralProd<T, Add, Scale>>(start, add, scale, i.times().head(),
+                                                     streamOf(b, i));
     }
-    InlineLeaf* inlined(const InputStreams& i, Reading) const override {
+    std::unique_ptr<InlineLeaf> inlined(const InputStreams& i, Reading) const override {
         // Read by one tree alone: each element written into the one cell the
         // tree reads.
-        return new StepLeaf<T, IntegralProd<T, Add, Scale>>(start, add, scale, i.times().head(),
-                                                            streamOf(b, i));
+        return std::make_unique<StepLeaf<T, IntegralProd<T, Add, Scale>>>(
+            start, add, scale, i.times().head(), streamOf(b, i));
     }
     // Reaching an element reaches the times and the integrand, and makes a
     // step pending or computes a safe one.

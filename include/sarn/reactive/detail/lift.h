@@ -47,7 +47,7 @@ private:
 template <class R, class F, class... A>
 Ref<Cell<R>> mapStreams(F f, Ref<Cell<A>>... heads) {
     if ((heads->isConst() && ...)) return constCell<R>(f(heads->val...));
-    return headCell<R>(new MapProd<R, F, A...>(std::move(f), std::move(heads)...));
+    return makeHead<MapProd<R, F, A...>>(std::move(f), std::move(heads)...);
 }
 
 template <class R, class A, class F>

@@ -21,9 +21,13 @@
 //      ThunkOn<T, Self> (value.h): need() names what must be computed first,
 //      run() computes it, inputs() ties what it holds.
 //   3. Its node, a Node<T>: the operands, apply() making the producer's head
-//      cell, and what the node can say of itself (inlined, shareable,
-//      reachesQuietly, knownWhenReached, carriesQuietly, appliesUnseen).
-//      Sarn.h makes it.
+//      cell (makeHead<P>(args...), which builds the producer inside the cell
+//      that owns it), and what the node can say of itself (inlined,
+//      shareable, reachesQuietly, knownWhenReached, carriesQuietly,
+//      appliesUnseen). Sarn.h makes it.
+// No engine object is ever held by a bare pointer between its allocation
+// and its owner: an allocation that fails, or a user's function that
+// raises, anywhere on the way leaves nothing behind.
 // Reaching an element must read no value that demand-driven evaluation
 // would not read: values stay pending unless computing them is safe. A
 // failure at the end of a finite stream gets its row in SARN_END_FAILURES
@@ -36,6 +40,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "sarn/graphics/Fail.h"
 #include "sarn/reactive/Input.h"
 #include "sarn/reactive/detail/stack.h"
 
@@ -120,7 +125,9 @@ struct Node : RcObj {
     // This behaviour's stream on i computed in place, for a tree that is its
     // one reader: element after element in one cell rather than a cell per
     // element. Null where it has no such form.
-    virtual InlineLeaf* inlined(const InputStreams&, Reading) const { return nullptr; }
+    virtual std::unique_ptr<InlineLeaf> inlined(const InputStreams&, Reading) const {
+        return nullptr;
+    }
     // This stream for a reader that reads it as `Reading` says.
     virtual Ref<Cell<E>> applyFor(const InputStreams& i, Reading) const { return apply(i); }
 };
@@ -203,7 +210,9 @@ void countMiss();
 // as a place a ring may pass through.
 class AnchoredProducer final : public ProducerBase, public RingSource {
 public:
-    AnchoredProducer(std::unique_ptr<ProducerBase> inner, CellBase* owner)
+    // Takes `inner` over only once nothing more can raise: if making this
+    // producer fails, inner stays where it was.
+    AnchoredProducer(std::unique_ptr<ProducerBase>&& inner, CellBase* owner)
         : inner_(std::move(inner)), owner_(owner) {}
     Made make() override;
     void edges(std::vector<RcObj*>& out) const override;
@@ -213,9 +222,9 @@ public:
     static void anchor(CellBase* c, const std::vector<Ref<const RcObj>>& anchors);
 
 private:
+    std::vector<Ref<const RcObj>> anchors_;
     std::unique_ptr<ProducerBase> inner_;
     CellBase* owner_;  // the cell that owns this producer
-    std::vector<Ref<const RcObj>> anchors_;
 };
 
 // Something that is not an engine object (a memo1 cache of the user's),
@@ -235,6 +244,11 @@ struct MemoBase {
     CellBase* lookup(const InputStreams& i);
     // Makes a fresh head cell the entry for i.
     Ref<CellBase> enter(const InputStreams& i, Ref<CellBase> fresh);
+    // The stream entered could not be built: the entry goes, so that a later
+    // application builds it again, and the fresh cell lets go of what it was
+    // given. Once it is closed, the stream of a definition through itself is
+    // a ring that only its anchoring would have shown the collector.
+    void abandon(CellBase* fresh) noexcept;
 };
 
 template <class T>
@@ -250,9 +264,19 @@ public:
     Ref<Cell<T>> apply(const InputStreams& i, Make&& make, Ref<const RcObj> anchor = {}) const {
         if (CellBase* h = m_.lookup(i)) return Ref<Cell<T>>(static_cast<Cell<T>*>(h));
         Ref<CellBase> s = m_.enter(i, Ref<CellBase>(new Cell<T>()));
-        Ref<Cell<T>> r = make(i);
-        s->continueAs(r.get());
-        if (anchor) AnchoredProducer::anchor(s.get(), {std::move(anchor)});
+        try {
+            Ref<Cell<T>> r = make(i);
+            s->continueAs(r.get());
+            if (anchor) AnchoredProducer::anchor(s.get(), {std::move(anchor)});
+        } catch (const pavo::Failure&) {
+            // A failure of the language while building: the entry stays as
+            // it always has.
+            throw;
+        } catch (...) {
+            // Out of memory, or a user's exception: built again next time.
+            m_.abandon(s.get());
+            throw;
+        }
         return Ref<Cell<T>>(static_cast<Cell<T>*>(s.get()));
     }
 

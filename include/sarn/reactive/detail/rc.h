@@ -63,7 +63,8 @@ public:
     // Frees every ring that no one outside it holds, now.
     static void collectRings() noexcept;
     // Registers o as a place a ring may pass through, for as long as it lives.
-    static void mayBeRing(RcObj* o) noexcept;
+    // Raises std::bad_alloc, registering nothing, when memory is out.
+    static void mayBeRing(RcObj* o);
     // Asks for that at the next moment when no engine operation is running:
     // called where a ring may just have been let go.
     static void lookSoon() noexcept;
@@ -97,7 +98,8 @@ private:
 // owns it.
 class RingSource {
 public:
-    RingSource() noexcept;
+    // Raises std::bad_alloc when memory is out.
+    RingSource();
     virtual ~RingSource();
     RingSource(const RingSource&) = delete;
     RingSource& operator=(const RingSource&) = delete;

@@ -264,8 +264,8 @@ struct StepNode final : NodeOn<T, StepNode<T>> {
             i,
             [this](const InputStreams& j) -> Ref<Cell<T>> {
                 // A step reads its event's tree itself, as a switch.
-                return headCell<T>(
-                    new StepProd<T>(j, Lazy<T>(a), readTree(nodeOf(e), j, Reading::AtOnce)));
+                return makeHead<StepProd<T>>(j, Lazy<T>(a),
+                                             readTree(nodeOf(e), j, Reading::AtOnce));
             },
             Ref<const RcObj>(this));
     }
@@ -304,11 +304,11 @@ struct SwitchNode final : NodeOn<T, SwitchNode<T>> {
             [this](const InputStreams& j) -> Ref<Cell<T>> {
                 Ref<Cell<T>> c = streamOf(b, j);
                 if (handing == Handing::FirstOnly)
-                    return headCell<T>(
-                        new UntilProd<T>(j, std::move(c), readTree(nodeOf(e), j, Reading::AtOnce)));
+                    return makeHead<UntilProd<T>>(j, std::move(c),
+                                                  readTree(nodeOf(e), j, Reading::AtOnce));
                 // A switch reads its event's tree itself (see fuse.h).
-                return headCell<T>(new SwitchProd<T>(j, std::move(c), nodeOf(b)->reachesQuietly(),
-                                                     readTree(nodeOf(e), j, Reading::AtOnce)));
+                return makeHead<SwitchProd<T>>(j, std::move(c), nodeOf(b)->reachesQuietly(),
+                                               readTree(nodeOf(e), j, Reading::AtOnce));
             },
             Ref<const RcObj>(this));
     }
