@@ -31,6 +31,7 @@
 #include "sarn/graphics/detail/pool.h"
 #include "sarn/reactive/Sarn.h"
 #include "support/child.h"
+#include "support/depth.h"
 #include "tests/reactive/sarn_test_util.h"
 
 namespace {
@@ -106,11 +107,7 @@ using namespace sarntest;
 namespace {
 
 // Each sweep makes about (allocations per run)^2 / 2 allocations.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr std::size_t kSamples = 50;
-#else
-constexpr std::size_t kSamples = 300;
-#endif
+constexpr std::size_t kSamples = kCheckedBuild ? 50 : 300;
 
 // Ticks every 1/100 s, the mouse swaying every tenth sample and a left press
 // every 50th.

@@ -9,6 +9,7 @@
 
 #include "sarn/demos/SarnEx.h"
 #include "sarn/reactive/Sarn.h"
+#include "support/depth.h"
 #include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
@@ -16,11 +17,7 @@ using namespace sarntest;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr std::size_t kSamples = 100000;
-#else
-constexpr std::size_t kSamples = 1000000;
-#endif
+constexpr std::size_t kSamples = kCheckedBuild ? 100000 : 1000000;
 
 Behavior<geo::Picture> piecesOnly(float v) {
     const Behavior<float> mx = mouse.first;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "sarn/reactive/Sarn.h"
+#include "support/depth.h"
 #include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
@@ -15,11 +16,7 @@ using namespace sarntest;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kPresses = 10000;
-#else
-constexpr std::size_t kPresses = 100000;
-#endif
+constexpr std::size_t kPresses = kCheckedBuild ? 10000 : 100000;
 
 // How many levels' functions exist: each level's function holds one.
 struct Token {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sarn/reactive/Sarn.h"
+#include "support/depth.h"
 #include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
@@ -20,11 +21,7 @@ using namespace sarntest;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr std::size_t kSamples = 20000;
-#else
-constexpr std::size_t kSamples = 100000;
-#endif
+constexpr std::size_t kSamples = kCheckedBuild ? 20000 : 100000;
 
 // One sample of a run: every reader reaches its next element, and the ones
 // the case reads are read.

@@ -13,6 +13,7 @@
 
 #include "sarn/reactive/Sarn.h"
 #include "support/child.h"
+#include "support/depth.h"
 #include "tests/reactive/sarn_test_util.h"
 
 using namespace sarn;
@@ -20,11 +21,7 @@ using namespace sarntest;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr std::size_t kSamples = 10000;
-#else
-constexpr std::size_t kSamples = 100000;
-#endif
+constexpr std::size_t kSamples = kCheckedBuild ? 10000 : 100000;
 
 // Ticks, a 'q' typed every 1,000th sample and, with `presses`, a left press
 // every 1,000th half-way between; times k / 100.

@@ -11,3 +11,11 @@ inline constexpr int kDeep = 100000;
 inline constexpr int kDeep = 1000000;
 #endif
 inline constexpr int kShallow = 1000;
+
+// Whether this build checks every access (the sanitizer build, a Debug one):
+// the long-running tests take fewer samples there.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+inline constexpr bool kCheckedBuild = true;
+#else
+inline constexpr bool kCheckedBuild = false;
+#endif
